@@ -1,0 +1,28 @@
+// Between code page 437, which the files and the screen use, and the Unicode of the host.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ordax {
+
+/// The glyph of a byte, in UTF-8. Control codes have glyphs too, so none of them reaches a terminal.
+std::string_view GlyphOf(char byte);
+std::string ToUtf8(std::string_view text);
+
+/// Nothing when the text holds a control character or one that the code page lacks.
+std::optional<std::string> FromUtf8(std::string_view utf8);
+
+/// The pieces that boxes are drawn with.
+struct BoxGlyphs {
+    char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+
+    std::string top(int width) const;
+    std::string bottom(int width) const;
+};
+
+inline constexpr BoxGlyphs kSingleBox{'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};
+inline constexpr BoxGlyphs kDoubleBox{'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};
+
+}  // namespace ordax

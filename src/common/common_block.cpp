@@ -1,0 +1,24 @@
+#include "common/common_block.h"
+
+namespace ordax {
+
+void CommonBlock::requireSuite() const {
+    if (!startedBySuite()) {
+        throw ProgramError{ErrNotStartedByMenu, "This program must be started from the menu: run ordax."};
+    }
+}
+
+std::optional<std::string> CommonBlock::fileErrorText(ErrorNumber number) const {
+    switch (number) {
+        case ErrFileNotFound: return fileNotFoundText;
+        case ErrDeviceIo: return deviceIoErrorText;
+        case ErrDiskFull: return diskFullText;
+        case ErrTooManyFiles: return tooManyFilesText;
+        case ErrPermissionDenied: return permissionDeniedText;
+        case ErrDiskNotReady: return diskNotReadyText;
+        case ErrDiskMedia: return diskMediaErrorText;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace ordax

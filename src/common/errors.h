@@ -1,0 +1,65 @@
+// The one exception that programs raise and that their error traps catch.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace ordax {
+
+/// The numbers that error reports show and that support staff know.
+enum ErrorNumber : int {
+    ErrIllegalValue = 5,
+    ErrOverflow = 6,
+    ErrDeviceTimeout = 24,
+    ErrDeviceFault = 25,
+    ErrOutOfPaper = 27,
+    ErrFileNotFound = 53,
+    ErrDeviceIo = 57,
+    ErrDiskFull = 61,
+    ErrPastEndOfFile = 62,
+    ErrBadFileName = 64,
+    ErrTooManyFiles = 67,
+    ErrPermissionDenied = 70,
+    ErrDiskNotReady = 71,
+    ErrDiskMedia = 72,
+    ErrHandleTable = 111,
+    ErrDictionaryEntry = 244,
+    ErrNotStartedByMenu = 245,
+    ErrNoFileNumber = 246,
+    ErrIndexDamaged = 247,
+    ErrNetworkCommit = 248,
+    ErrLockFailed = 249,
+    ErrFilesMustBeReindexed = 250,
+    ErrRenameFailed = 251,
+};
+
+/// An error with its number, its place (the source line that raised it) and, as `what()`, one line of
+/// plain words that names the file or the value concerned.
+class ProgramError : public std::runtime_error {
+public:
+    ProgramError(ErrorNumber number, const std::string& detail, int place = __builtin_LINE())
+        : std::runtime_error{detail}, number_{number}, place_{place} {}
+
+    ErrorNumber number() const { return number_; }
+    int place() const { return place_; }
+
+    bool isPrinterError() const {
+        return number_ == ErrDeviceTimeout || number_ == ErrDeviceFault || number_ == ErrOutOfPaper;
+    }
+
+    /// Errors of the index engine are reported as a damaged index, whatever their number.
+    bool insideIndex() const { return insideIndex_ || number_ == ErrIndexDamaged; }
+    void markInsideIndex() { insideIndex_ = true; }
+
+private:
+    ErrorNumber number_;
+    int place_;
+    bool insideIndex_ = false;
+};
+
+/// The error of an operation that would need record 32,768 of a file.
+inline ProgramError FileFullError(const std::string& fileName, int place = __builtin_LINE()) {
+    return {ErrDiskFull, fileName + " is full: a file holds at most 32,767 records.", place};
+}
+
+}  // namespace ordax
