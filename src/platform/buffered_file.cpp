@@ -1,0 +1,84 @@
+#include "platform/buffered_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ordax {
+namespace {
+
+constexpr std::size_t kSmallBlock = 4096;
+constexpr std::size_t kLargeBlock = 65536;
+constexpr std::size_t kStreamBlocks = 16;
+
+}  // namespace
+
+BufferedFile::BufferedFile(File file, Buffering buffering)
+    : file_{std::move(file)},
+      buffering_{buffering},
+      blockSize_{buffering == Buffering::Sparse ? kSmallBlock : kLargeBlock},
+      size_{file_.size()} {}
+
+void BufferedFile::read(std::uint64_t offset, std::span<char> bytes) {
+    while (!bytes.empty()) {
+        const std::size_t within = offset % blockSize_;
+        const std::size_t length = std::min(bytes.size(), blockSize_ - within);
+        std::memcpy(bytes.data(), &blockAt(offset / blockSize_).bytes[within], length);
+        bytes = bytes.subspan(length);
+        offset += length;
+    }
+}
+
+void BufferedFile::write(std::uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t within = offset % blockSize_;
+        const std::size_t length = std::min(bytes.size(), blockSize_ - within);
+        Block& block = blockAt(offset / blockSize_);
+        std::memcpy(&block.bytes[within], bytes.data(), length);
+        block.dirtyFrom = block.dirtyTo == 0 ? within : std::min(block.dirtyFrom, within);
+        block.dirtyTo = std::max(block.dirtyTo, within + length);
+        bytes.remove_prefix(length);
+        offset += length;
+        size_ = std::max(size_, offset);
+    }
+}
+
+void BufferedFile::loadAll() {
+    size_ = file_.size();
+    for (std::size_t index = 0; index * blockSize_ < size_; ++index) blockAt(index);
+}
+
+void BufferedFile::flush() {
+    std::uint64_t start = 0;
+    for (Block& block : blocks_) {
+        if (block.dirtyTo > 0) {
+            file_.write(start + block.dirtyFrom,
+                        {&block.bytes[block.dirtyFrom], block.dirtyTo - block.dirtyFrom});
+            block.dirtyTo = 0;
+        }
+        start += blockSize_;
+    }
+}
+
+void BufferedFile::recycleBlocks() {
+    flush();
+    for (Block& block : blocks_) {
+        if (block.bytes) spare_.push_back(std::move(block.bytes));
+    }
+    blocks_.clear();
+    resident_ = 0;
+}
+
+BufferedFile::Block& BufferedFile::blockAt(std::size_t index) {
+    if (index < blocks_.size() && blocks_[index].bytes) return blocks_[index];
+    if (buffering_ == Buffering::Stream && resident_ == kStreamBlocks) recycleBlocks();
+    if (spare_.empty()) spare_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+    file_.read(index * blockSize_, {spare_.back().get(), blockSize_});
+
+    if (index >= blocks_.size()) blocks_.resize(index + 1);
+    blocks_[index].bytes = std::move(spare_.back());
+    spare_.pop_back();
+    ++resident_;
+    return blocks_[index];
+}
+
+}  // namespace ordax

@@ -1,0 +1,55 @@
+// A file that is read and written in large blocks. What is written reaches the file at `flush()`;
+// a BufferedFile that is dropped without it leaves the file as the last flush left it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace ordax {
+
+enum class Buffering {
+    Whole,   ///< Every block that was touched stays in memory, and nothing is written before `flush()`.
+    Sparse,  ///< As `Whole` with small blocks, for a few reads and writes here and there.
+    Stream,  ///< For passing through a large file: blocks are written and reused as memory fills.
+};
+
+class BufferedFile {
+public:
+    explicit BufferedFile(File file, Buffering buffering = Buffering::Whole);
+
+    const std::string& name() const { return file_.name(); }
+    File& file() { return file_; }
+    /// Includes what has not been flushed.
+    std::uint64_t size() const { return size_; }
+
+    /// What lies past the end reads as zeros.
+    void read(std::uint64_t offset, std::span<char> bytes);
+    void write(std::uint64_t offset, std::string_view bytes);
+
+    /// Reads the whole file as it is now, so that later changes by others are not seen. Call it first.
+    void loadAll();
+    void flush();
+
+private:
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t dirtyFrom = 0;
+        std::size_t dirtyTo = 0;
+    };
+
+    Block& blockAt(std::size_t index);
+    /// Writes all blocks and keeps their memory for others.
+    void recycleBlocks();
+
+    File file_;
+    Buffering buffering_;
+    std::size_t blockSize_;
+    std::uint64_t size_;
+    std::vector<Block> blocks_;
+    std::vector<std::unique_ptr<char[]>> spare_;
+    std::size_t resident_ = 0;
+};
+
+}  // namespace ordax

@@ -1,0 +1,75 @@
+// The one way in which a job replaces live files.
+//
+// A job prepares working files, lists the steps that make them live, and calls `begin()`. Until the
+// commit record is on the disk nothing live has changed; from then on the job can only be completed.
+// Every step can be repeated, so whoever finds the record runs all of it again, and removes it last.
+// The caller holds exclusive access throughout.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace ordax {
+
+inline constexpr std::string_view kCommitRecord = "ORDAX.CMT";
+
+/// Rebuilds the index of the keyed file with the given base name, if there is such a file.
+using Reindexer = std::function<void(const Files& files, std::string_view baseName)>;
+
+class Commit {
+public:
+    /// `job` is what the operator is told was completed ("billing run"). `note` is for whoever has to
+    /// read the record: how far the job had come, and with which options.
+    explicit Commit(std::string_view job, std::string_view note = "");
+
+    static bool isPending(const Files& files);
+    /// The commit whose record lies in the data directory.
+    static std::optional<Commit> pending(const Files& files);
+
+    const std::string& job() const { return job_; }
+
+    /// Renames the working file over the live one.
+    Commit& replace(std::string_view working, std::string_view live);
+    Commit& remove(std::string_view name);
+    /// Gives a small file this whole content.
+    Commit& write(std::string_view name, std::string_view content);
+    /// Changes a few bytes of a file in place.
+    Commit& patch(std::string_view name, std::size_t offset, std::string_view bytes);
+    Commit& reindex(std::string_view baseName);
+    /// Adds the steps of another commit.
+    Commit& then(const Commit& later);
+
+    /// Flushes the working files and writes the record, in place of any that this job wrote before.
+    void begin(const Files& files) const;
+    /// Carries out the steps and leaves the record, for a job that has more to do.
+    void apply(const Files& files, const Reindexer& reindexer = {}) const;
+    /// Carries out the steps and removes the record.
+    void finish(const Files& files, const Reindexer& reindexer = {}) const;
+    /// `begin`, then `finish`.
+    void run(const Files& files, const Reindexer& reindexer = {}) const;
+
+    /// The files that the steps rename into place or patch.
+    std::vector<std::string> liveFiles() const;
+
+private:
+    struct Step {
+        std::string verb;
+        std::string name;
+        std::string argument;  ///< The live name, or the content.
+        std::size_t offset = 0;
+    };
+
+    Commit& add(std::string_view verb, std::string_view name, std::string_view argument = "",
+                std::size_t offset = 0);
+    static void perform(const Step& step, const Files& files, const Reindexer& reindexer);
+
+    std::string job_;
+    std::string note_;
+    std::vector<Step> steps_;
+};
+
+}  // namespace ordax

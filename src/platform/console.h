@@ -1,0 +1,84 @@
+// The 80 x 25 text screen and the keyboard.
+//
+// Programs draw into a buffer of cells. It goes to the terminal before every wait, and otherwise at
+// most thirty times a second, so a counter that is rewritten for every record costs nothing.
+// Every byte is drawn as its glyph. Text wraps at column 80; the screen never scrolls.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/terminal.h"
+
+namespace ordax {
+
+/// What F1 to F10 type.
+enum class FunctionKeys {
+    Plain,             ///< Nothing: they arrive as themselves.
+    Digits,            ///< "1" to "9", and "0" for F10.
+    NumbersWithEnter,  ///< "1" to "10", each followed by Enter.
+};
+
+enum class OtherKeys { Ignore, Beep };
+
+class Console {
+public:
+    /// The width that the programs clear and draw boxes to.
+    static constexpr int kLineWidth = 79;
+
+    Console(Terminal& terminal, Clock& clock, const Screen& screen = {});
+
+    const Screen& screen() const { return screen_; }
+    void restore(const Screen& screen) { screen_ = screen; }
+    int row() const { return screen_.row; }
+    int column() const { return screen_.column; }
+
+    void setColour(Colour colour) { screen_.colour = colour; }
+    void showCursor(bool shown) { screen_.cursorShown = shown; }
+    void locate(int row, int column);
+    /// Fills the screen in the current colours and puts the cursor at the top.
+    void clear();
+    void print(std::string_view text);
+    void printAt(int row, int column, std::string_view text);
+    void printLine(std::string_view text = "");
+    void printLines(std::initializer_list<std::string_view> lines);
+    /// Blanks columns 1 to 79 in the current colours.
+    void blankRow(int row);
+    void blankRows(int first, int last);
+
+    void flush();
+    /// Flushes if the last flush is long enough ago.
+    void refresh();
+    void beep();
+    /// A tone of half a clock tick, where the terminal can make one.
+    void click(int hertz);
+    void pause(std::chrono::milliseconds duration);
+
+    void setFunctionKeys(FunctionKeys functionKeys) { functionKeys_ = functionKeys; }
+    KeyCode waitKey();
+    std::optional<KeyCode> waitKey(std::chrono::milliseconds timeout);
+    /// Waits for one of the keys and returns it.
+    KeyCode waitFor(std::initializer_list<KeyCode> wanted, OtherKeys others = OtherKeys::Ignore);
+    KeyCode waitEnterOrEsc(OtherKeys others = OtherKeys::Ignore) {
+        return waitFor({key::Enter, key::Esc}, others);
+    }
+    /// A key that is already waiting. Keeps the screen fresh during long work.
+    std::optional<KeyCode> pollKey();
+    /// True when Esc is among the waiting keys, which are then dropped. Otherwise they go on waiting.
+    bool takeEscape();
+    void ClearTypeAhead();
+
+private:
+    std::optional<KeyCode> nextKey(std::optional<KeyCode> pressed);
+
+    Terminal& terminal_;
+    Clock& clock_;
+    Screen screen_;
+    std::chrono::milliseconds lastFlush_;
+    FunctionKeys functionKeys_ = FunctionKeys::Plain;
+    std::deque<KeyCode> typed_;  ///< Keys that have come and that the program has yet to read.
+};
+
+}  // namespace ordax

@@ -1,0 +1,36 @@
+// An open descriptor of the host that closes itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "common/errors.h"
+
+namespace ordax {
+
+class Descriptor {
+public:
+    explicit Descriptor(int number = -1) : number_{number} {}
+    Descriptor(Descriptor&& other) noexcept : number_{other.release()} {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(number_, other.number_);
+        return *this;
+    }
+    ~Descriptor();
+
+    explicit operator bool() const { return number_ >= 0; }
+    int get() const { return number_; }
+    int release() { return std::exchange(number_, -1); }
+
+private:
+    int number_;
+};
+
+/// The error that the host call which just failed on `name` stands for.
+ProgramError LastHostError(std::string_view name, int place = __builtin_LINE());
+
+/// All of a file, or of a pipe, that is named by a path of the host rather than by the data directory.
+std::string ReadHostFile(const std::string& path);
+
+}  // namespace ordax

@@ -1,0 +1,224 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "common/text.h"
+
+namespace ordax {
+namespace {
+
+constexpr std::size_t kChunkSize = std::size_t{256} * 1024;
+
+struct stat StatusOf(const File& file) {
+    struct stat status {};
+    if (::fstat(file.descriptor(), &status) != 0) throw LastHostError(file.name());
+    return status;
+}
+
+bool PathExists(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) return true;
+    if (errno != ENOENT) throw LastHostError(path);
+    return false;
+}
+
+int OpenPath(const std::string& path, int flags, mode_t permissions = 0666) {
+    // Without O_NONBLOCK a pipe that has a data file's name would make us wait for ever.
+    return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, permissions);
+}
+
+}  // namespace
+
+File::File(const Files& files, std::string_view name, Descriptor descriptor)
+    : files_{&files}, name_{name}, descriptor_{std::move(descriptor)} {}
+
+std::uint64_t File::size() const { return StatusOf(*this).st_size; }
+
+bool File::superseded() const { return StatusOf(*this).st_nlink == 0; }
+
+void File::read(std::uint64_t offset, std::span<char> bytes) const {
+    while (!bytes.empty()) {
+        const ssize_t got = ::pread(descriptor(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (got < 0) throw LastHostError(name_);
+        if (got == 0) break;
+        bytes = bytes.subspan(got);
+        offset += got;
+    }
+    std::ranges::fill(bytes, '\0');
+}
+
+void File::write(std::uint64_t offset, std::string_view bytes) {
+    files_->announce(Change::Write, name_);
+    while (!bytes.empty()) {
+        const ssize_t put = ::pwrite(descriptor(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (put < 0) throw LastHostError(name_);
+        bytes.remove_prefix(put);
+        offset += put;
+    }
+}
+
+void File::reserve(std::uint64_t length) {
+    if (const std::uint64_t end = size(); end < length) write(end, std::string(length - end, '\0'));
+}
+
+void File::truncate(std::uint64_t length) {
+    files_->announce(Change::Write, name_);
+    if (::ftruncate(descriptor(), static_cast<off_t>(length)) != 0) throw LastHostError(name_);
+}
+
+void File::sync() {
+    files_->announce(Change::Flush, name_);
+    if (::fdatasync(descriptor()) != 0) throw LastHostError(name_);
+}
+
+Files::Files(std::string dataPath, ChangeGate gate)
+    : dataPath_{std::move(dataPath)}, gate_{std::move(gate)} {}
+
+File Files::open(std::string_view name, OpenMode mode) const {
+    const bool replace = mode == OpenMode::Replace || mode == OpenMode::ReplacePrivate;
+    const std::string path = pathOf(name);
+    int number = -1;
+    if (replace || (mode == OpenMode::UpdateOrCreate && !PathExists(path))) {
+        announce(Change::Create, name);
+        if (replace && ::unlink(path.c_str()) != 0 && errno != ENOENT) throw LastHostError(name);
+        number = OpenPath(path, O_RDWR | O_CREAT, mode == OpenMode::ReplacePrivate ? 0600 : 0666);
+    } else {
+        number = OpenPath(path, mode == OpenMode::Read ? O_RDONLY : O_RDWR);
+        if (number < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            number = OpenPath(path, O_RDONLY);
+    }
+    if (number < 0) throw LastHostError(name);
+    File file{*this, name, Descriptor{number}};
+    if (!S_ISREG(StatusOf(file).st_mode))
+        throw ProgramError{ErrDeviceIo, Concat(name, " is not a plain file.")};
+    return file;
+}
+
+bool Files::exists(std::string_view name) const { return PathExists(pathOf(name)); }
+
+std::vector<std::string> Files::list() const {
+    const auto close = [](DIR* opened) { ::closedir(opened); };
+    const std::unique_ptr<DIR, decltype(close)> directory{::opendir(dataPath_.c_str())};
+    if (!directory) throw LastHostError(dataPath_);
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+std::string Files::readAll(std::string_view name) const {
+    const File file = open(name, OpenMode::Read);
+    std::string content(file.size(), '\0');
+    file.read(0, content);
+    return content;
+}
+
+void Files::writeAll(std::string_view name, std::string_view content) const {
+    open(name, OpenMode::Replace).write(0, content);
+}
+
+void Files::writeAtomically(std::string_view name, std::string_view content) const {
+    buildAtomically(name, [&](const std::string& draft) { writeAll(draft, content); });
+}
+
+void Files::buildAtomically(std::string_view name,
+                            const std::function<void(const std::string& draft)>& fill) const {
+    const std::string draft = Concat(name, ".TMP");
+    try {
+        fill(draft);
+        open(draft, OpenMode::Update).sync();
+        rename(draft, name);
+    } catch (const ProgramError&) {
+        removeQuietly(draft);
+        throw;
+    }
+}
+
+void Files::copy(std::string_view source, std::string_view target) const {
+    const File from = open(source, OpenMode::Read);
+    File to = open(target, OpenMode::Replace);
+    const std::uint64_t size = from.size();
+    std::string chunk;
+    for (std::uint64_t offset = 0; offset < size; offset += chunk.size()) {
+        chunk.resize(std::min<std::uint64_t>(kChunkSize, size - offset));
+        from.read(offset, chunk);
+        to.write(offset, chunk);
+    }
+}
+
+void Files::rename(std::string_view from, std::string_view to) const {
+    const std::string source = pathOf(from);
+    const std::string target = pathOf(to);
+    announce(Change::Rename, to);
+    if (std::rename(source.c_str(), target.c_str()) != 0) throw LastHostError(to);
+}
+
+void Files::remove(std::string_view name) const {
+    const std::string path = pathOf(name);
+    if (!PathExists(path)) return;
+    announce(Change::Remove, name);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw LastHostError(name);
+}
+
+void Files::removeQuietly(std::string_view name) const {
+    try {
+        remove(name);
+    } catch (const ProgramError&) {
+        // The caller has said that a file left behind does no harm.
+    }
+}
+
+void Files::syncDirectory() const {
+    announce(Change::Flush, "");
+    const Descriptor directory{OpenPath(dataPath_, O_RDONLY | O_DIRECTORY)};
+    // Some network file systems have no such call, and need none.
+    if (!directory || (::fsync(directory.get()) != 0 && errno != EINVAL)) throw LastHostError(dataPath_);
+}
+
+void Files::announce(Change change, std::string_view name) const {
+    if (gate_) gate_(change, name);
+}
+
+std::string Files::pathOf(std::string_view name) const {
+    if (dataPath_.empty()) throw ProgramError{ErrFileNotFound, "There is no data directory."};
+    if (!IsBareName(name))
+        throw ProgramError{ErrBadFileName, Concat('"', name, "\" is not a bare file name.")};
+    std::string path = Concat(dataPath_, name);
+    if (PathExists(path)) return path;
+    const std::string wanted = UpperCase(name);
+    for (const std::string& spelling : list()) {
+        if (spelling.size() == wanted.size() && UpperCase(spelling) == wanted) return dataPath_ + spelling;
+    }
+    return path;
+}
+
+bool IsBareName(std::string_view name) {
+    const auto allowed = [](char c) { return c > ' ' && c <= '~' && c != '/' && c != '\\' && c != ':'; };
+    return !name.empty() && !name.starts_with('.') && std::ranges::all_of(name, allowed);
+}
+
+void ScanRecords(const File& file, std::size_t recordLength,
+                 const std::function<void(int number, std::string_view image)>& visit) {
+    const std::uint64_t count = file.size() / recordLength;
+    if (count > kMaxRecords) throw FileFullError(file.name());
+    std::string chunk;
+    for (std::uint64_t done = 0; done < count;) {
+        chunk.resize(std::min<std::uint64_t>(kChunkSize / recordLength + 1, count - done) * recordLength);
+        file.read(done * recordLength, chunk);
+        for (std::size_t offset = 0; offset < chunk.size(); offset += recordLength) {
+            visit(static_cast<int>(++done), std::string_view{chunk}.substr(offset, recordLength));
+        }
+    }
+}
+
+}  // namespace ordax

@@ -1,0 +1,111 @@
+// The data directory. Files are named by bare names, which match without regard to case, and a call
+// that fails raises the error number that the programs know (53, 57, 61, 67 or 70).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/descriptor.h"
+
+namespace ordax {
+
+enum class Change { Create, Write, Flush, Rename, Remove };
+
+/// Is told of every change just before it is made, and may stop it by throwing. This is the seam
+/// through which tests fill the disk or end the process at a chosen moment.
+using ChangeGate = std::function<void(Change change, std::string_view name)>;
+
+enum class OpenMode {
+    Read,            ///< The file must exist.
+    Update,          ///< The file must exist. If it is write-protected, the first write is what fails.
+    UpdateOrCreate,  ///< As `Update`, but a missing file is created empty.
+    Replace,         ///< A new, empty file takes the place of any old one.
+    ReplacePrivate,  ///< As `Replace`, and only its owner may read it.
+};
+
+class Files;
+
+/// An open file. Nothing is buffered.
+class File {
+public:
+    const std::string& name() const { return name_; }
+    std::uint64_t size() const;
+    /// What lies past the end of the file reads as zeros.
+    void read(std::uint64_t offset, std::span<char> bytes) const;
+    void write(std::uint64_t offset, std::string_view bytes);
+    /// Claims the disk space for a file of `length` bytes, so that writes within it cannot fill the disk.
+    void reserve(std::uint64_t length);
+    void truncate(std::uint64_t length);
+    /// Returns when all that was written is on the disk.
+    void sync();
+    /// True when the file has been deleted, or another has been renamed over it, since it was opened.
+    bool superseded() const;
+
+    int descriptor() const { return descriptor_.get(); }
+    Descriptor takeDescriptor() && { return std::move(descriptor_); }
+
+private:
+    friend class Files;
+    File(const Files& files, std::string_view name, Descriptor descriptor);
+
+    const Files* files_;
+    std::string name_;
+    Descriptor descriptor_;
+};
+
+class Files {
+public:
+    /// `dataPath` ends in a slash. With an empty one every call fails, so nothing is ever touched.
+    explicit Files(std::string dataPath, ChangeGate gate = {});
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    const std::string& dataPath() const { return dataPath_; }
+
+    File open(std::string_view name, OpenMode mode) const;
+    bool exists(std::string_view name) const;
+    /// The names in the directory, sorted.
+    std::vector<std::string> list() const;
+
+    std::string readAll(std::string_view name) const;
+    /// For working files: a crash may leave the file incomplete.
+    void writeAll(std::string_view name, std::string_view content) const;
+    /// For live files: whatever happens, the file has its old content or all of the new one.
+    void writeAtomically(std::string_view name, std::string_view content) const;
+    /// Likewise, for a file that `fill` writes under the draft name it is given.
+    void buildAtomically(std::string_view name,
+                         const std::function<void(const std::string& draft)>& fill) const;
+    void copy(std::string_view source, std::string_view target) const;
+
+    /// Takes the place of any file named `to` in one step.
+    void rename(std::string_view from, std::string_view to) const;
+    /// A file that does not exist is no error.
+    void remove(std::string_view name) const;
+    /// Ignores every failure.
+    void removeQuietly(std::string_view name) const;
+    /// Returns when all renames and removals are on the disk.
+    void syncDirectory() const;
+
+    /// Passes a change through the gate.
+    void announce(Change change, std::string_view name) const;
+
+private:
+    /// The host's path for `name`, spelt as the file is if it exists.
+    std::string pathOf(std::string_view name) const;
+
+    std::string dataPath_;
+    ChangeGate gate_;
+};
+
+/// True for a name that cannot lead out of its directory.
+bool IsBareName(std::string_view name);
+
+/// Calls `visit` with each whole record of the file and its number, reading in large blocks.
+void ScanRecords(const File& file, std::size_t recordLength,
+                 const std::function<void(int number, std::string_view image)>& visit);
+
+}  // namespace ordax

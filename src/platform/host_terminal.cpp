@@ -1,0 +1,233 @@
+#include "platform/host_terminal.h"
+
+#include <linux/kd.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+#include "common/code_page.h"
+#include "common/text.h"
+#include "platform/key_decoder.h"
+#include "platform/terminfo.h"
+
+namespace ordax {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr milliseconds kEscapeDelay{25};
+constexpr std::chrono::microseconds kPollPeriod{200};
+
+constexpr std::array kEndingSignals{SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                                    SIGXCPU, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+
+/// What a signal handler needs to give the terminal back. A handler can reach nothing but a static.
+struct Rescue {
+    termios settings;
+    std::array<char, 128> farewell;
+    std::size_t farewellLength;
+} rescue;
+
+void WriteOut(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (put >= 0) {
+            bytes.remove_prefix(put);
+        } else if (errno == EAGAIN) {
+            pollfd output{STDOUT_FILENO, POLLOUT, 0};
+            ::poll(&output, 1, -1);
+        } else if (errno != EINTR) {
+            return;  // The terminal is gone; the next read ends the program.
+        }
+    }
+}
+
+void GiveTerminalBack() {
+    WriteOut({rescue.farewell.data(), rescue.farewellLength});
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &rescue.settings);
+}
+
+void EndOnSignal(int number) {
+    GiveTerminalBack();
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
+
+sigset_t SetOf(std::span<const int> numbers) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : numbers) sigaddset(&set, number);
+    return set;
+}
+
+void HandleSignals() {
+    for (const int number : kEndingSignals) std::signal(number, EndOnSignal);
+    // A resize is let through only while we wait for a key, where it ends the wait.
+    std::signal(SIGWINCH, [](int) {});
+    const sigset_t resize = SetOf(std::array{SIGWINCH});
+    ::sigprocmask(SIG_SETMASK, &resize, nullptr);
+}
+
+termios KeyByKey(termios settings) {
+    settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    settings.c_lflag |= ISIG;
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    settings.c_cc[VSUSP] = _POSIX_VDISABLE;  // A suspended program would keep its locks.
+    return settings;
+}
+
+}  // namespace
+
+HostTerminal::HostTerminal(State state, const Screen& shown) : state_{std::move(state)}, shown_{shown} {
+    if (!state_.firstSettings.empty()) open();
+}
+
+HostTerminal::~HostTerminal() { close(); }
+
+void HostTerminal::open() {
+    if (terminfo_) return;
+    const bool inherited = state_.firstSettings.size() == sizeof(termios);
+    if (inherited) {
+        std::memcpy(&rescue.settings, state_.firstSettings.data(), sizeof(termios));
+    } else if (::isatty(STDOUT_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &rescue.settings) != 0) {
+        throw std::runtime_error{"this program needs a terminal"};
+    }
+    terminfo_.emplace();
+    rescue.farewellLength = terminfo_->leave().copy(rescue.farewell.data(), rescue.farewell.size());
+    HandleSignals();
+    if (inherited) return;
+
+    state_.firstSettings.assign(reinterpret_cast<const char*>(&rescue.settings), sizeof(termios));
+    const termios settings = KeyByKey(rescue.settings);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+    WriteOut(terminfo_->enter());
+}
+
+void HostTerminal::close() {
+    if (!terminfo_) return;
+    GiveTerminalBack();
+    for (const int number : kEndingSignals) std::signal(number, SIG_DFL);
+    terminfo_.reset();
+    state_ = {};
+}
+
+void HostTerminal::show(const Screen& screen) {
+    open();
+    const bool resized = takeSize();
+    if (!resized && screen == shown_) return;
+    if (!tooSmall()) {
+        WriteOut(paint(screen, resized));
+    } else if (resized) {
+        WriteOut(Concat(terminfo_->clear(), "Please enlarge this terminal\r\nto at least 80 x 24."));
+    }
+    shown_ = screen;
+}
+
+bool HostTerminal::takeSize() {
+    winsize size{};
+    const bool known = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+    const int rows = known ? size.ws_row : kScreenRows;
+    const int columns = known ? size.ws_col : kScreenColumns;
+    const bool changed = rows != state_.rows || columns != state_.columns;
+    state_.rows = rows;
+    state_.columns = columns;
+    return changed;
+}
+
+bool HostTerminal::tooSmall() const {
+    return state_.rows < kScreenRows - 1 || state_.columns < kScreenColumns;
+}
+
+std::string HostTerminal::paint(const Screen& screen, bool everything) const {
+    const int hiddenRows = state_.rows < kScreenRows ? 1 : 0;
+    std::string output = Concat(terminfo_->cursor(false), everything ? terminfo_->clear() : "");
+    std::optional<Colour> colour;
+    for (int row = hiddenRows; row < kScreenRows; ++row) {
+        // A changed row is sent whole: it is short, and so the terminal's text is never a patchwork.
+        if (!everything && screen.cells[row] == shown_.cells[row]) continue;
+        output += terminfo_->moveTo(row - hiddenRows, 0);
+        for (const Cell& cell : screen.cells[row]) {
+            if (cell.colour != colour) output += terminfo_->colours(colour.emplace(cell.colour));
+            output += GlyphOf(cell.glyph);
+        }
+    }
+    output += terminfo_->moveTo(std::max(screen.row - 1 - hiddenRows, 0),
+                                std::min(screen.column, kScreenColumns) - 1);
+    return screen.cursorShown ? output + terminfo_->cursor(true) : output;
+}
+
+std::optional<KeyCode> HostTerminal::waitKey(std::optional<milliseconds> timeout) {
+    open();
+    if (state_.unreadInput.empty() && !readInput(timeout)) return std::nullopt;
+    for (;;) {
+        if (const std::optional<KeyCode> pressed = TakeKey(state_.unreadInput, true)) return pressed;
+        if (!readInput(kEscapeDelay)) return TakeKey(state_.unreadInput, false);
+    }
+}
+
+std::optional<KeyCode> HostTerminal::pollKey() {
+    if (state_.unreadInput.empty()) {
+        const steady_clock::time_point now = steady_clock::now();
+        if (now < nextPoll_) return std::nullopt;
+        nextPoll_ = now + kPollPeriod;
+    }
+    return waitKey(milliseconds{0});
+}
+
+void HostTerminal::discardKeys() {
+    open();
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+    state_.unreadInput.clear();
+}
+
+bool HostTerminal::readInput(std::optional<milliseconds> timeout) {
+    const steady_clock::time_point deadline = steady_clock::now() + timeout.value_or(milliseconds{0});
+    for (;;) {
+        const auto left =
+            std::max(std::chrono::ceil<milliseconds>(deadline - steady_clock::now()), milliseconds{0});
+        const timespec limit{left.count() / 1000, left.count() % 1000 * 1000000};
+        const sigset_t noSignalsHeld = SetOf({});
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::ppoll(&input, 1, timeout ? &limit : nullptr, &noSignalsHeld);
+        if (ready == 0) return false;
+        if (ready < 0) {
+            state_.rows = 0;  // Resized, perhaps back to the same size: paint it all.
+            show(shown_);
+            continue;
+        }
+        std::array<char, 256> bytes;
+        const ssize_t got = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+        if (got > 0) {
+            state_.unreadInput.append(bytes.data(), got);
+            return true;
+        }
+        if (got == 0 || errno != EAGAIN) throw std::runtime_error{"the terminal was closed"};
+    }
+}
+
+void HostTerminal::beep() {
+    open();
+    WriteOut("\a");
+}
+
+void HostTerminal::tone(int hertz, milliseconds duration) {
+    // Only the Linux console has a speaker. Elsewhere we keep quiet, since the bell means a refusal.
+    constexpr long kTimerHertz = 1193180;
+    ::ioctl(STDOUT_FILENO, KDMKTONE, duration.count() << 16 | kTimerHertz / hertz);
+}
+
+void HoldTerminalSignals() {
+    const sigset_t held = SetOf(kEndingSignals);
+    ::sigprocmask(SIG_BLOCK, &held, nullptr);
+}
+
+}  // namespace ordax

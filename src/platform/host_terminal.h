@@ -1,0 +1,60 @@
+// The terminal on standard input and output, driven through its terminfo entry.
+//
+// The terminal is taken over when it is first used and is given back as it was found when the object
+// dies or a signal ends the process. Across a hand-over it is not given back: its `State` travels to the
+// next program, which goes on from the screen as it stands.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/terminal.h"
+#include "platform/terminfo.h"
+
+namespace ordax {
+
+class HostTerminal final : public Terminal {
+public:
+    /// Empty for a terminal that has not been taken over.
+    struct State {
+        std::string firstSettings;  ///< The host's settings as they were found.
+        std::string unreadInput;
+        int rows = 0;  ///< The size for which the screen was last painted.
+        int columns = 0;
+    };
+
+    HostTerminal(State state, const Screen& shown);
+    HostTerminal(const HostTerminal&) = delete;
+    HostTerminal& operator=(const HostTerminal&) = delete;
+    ~HostTerminal() override;
+
+    const State& state() const { return state_; }
+    /// Gives the terminal back as it was found.
+    void close();
+
+    void show(const Screen& screen) override;
+    std::optional<KeyCode> waitKey(std::optional<std::chrono::milliseconds> timeout) override;
+    std::optional<KeyCode> pollKey() override;
+    void discardKeys() override;
+    void beep() override;
+    void tone(int hertz, std::chrono::milliseconds duration) override;
+
+private:
+    void open();
+    /// True when the size differs from the one that the screen was painted for.
+    bool takeSize();
+    bool tooSmall() const;
+    std::string paint(const Screen& screen, bool everything) const;
+    /// Adds to the unread input what arrives in time. False when nothing did.
+    bool readInput(std::optional<std::chrono::milliseconds> timeout);
+
+    State state_;
+    Screen shown_;
+    std::optional<Terminfo> terminfo_;  ///< Present while the terminal is ours.
+    std::chrono::steady_clock::time_point nextPoll_;
+};
+
+/// Holds back the signals that end a program until the next one has its handlers in place.
+void HoldTerminalSignals();
+
+}  // namespace ordax

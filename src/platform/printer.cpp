@@ -1,0 +1,137 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+namespace ordax {
+namespace {
+
+constexpr std::size_t kJobFileBlock = 65536;
+constexpr int kJobNumberDigits = 6;
+constexpr int kDeviceTimeoutMs = 30000;
+
+ProgramError PrinterError(std::string_view name, int place = __builtin_LINE()) {
+    const int hostError = errno;
+    return {hostError == ENOSPC ? ErrOutOfPaper : ErrDeviceFault,
+            Concat(name, ": ", std::strerror(hostError)), place};
+}
+
+int LastJobNumber(const std::string& folder) {
+    int last = 0;
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator{folder, unreadable}) {
+        const std::string name = entry.path().filename();
+        const std::string number = name.substr(0, name.find('-'));
+        if (IsDigits(number)) last = std::max(last, IntegerValue(number));
+    }
+    return last;
+}
+
+/// Runs a command without a shell and away from the terminal. True when it succeeded.
+bool RunCommand(std::vector<std::string> words) {
+    std::vector<char*> arguments(words.size() + 1, nullptr);
+    std::ranges::transform(words, arguments.begin(), [](std::string& word) { return word.data(); });
+
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        ::posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
+    }
+    pid_t child = 0;
+    const bool started =
+        ::posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ) == 0;
+    ::posix_spawn_file_actions_destroy(&actions);
+
+    int status = 0;
+    return started && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+PrintJob::PrintJob(Workstation& station)
+    : station_{station}, path_{std::filesystem::path{station.block.dataPath} / station.block.suite.printer} {}
+
+void PrintJob::open() {
+    struct stat status {};
+    if (::stat(path_.c_str(), &status) != 0 || ::access(path_.c_str(), W_OK) != 0) throw PrinterError(path_);
+    toFolder_ = S_ISDIR(status.st_mode);
+    if (toFolder_) return;
+    output_ = Descriptor{::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (!output_) throw PrinterError(path_);
+}
+
+bool PrintJob::due() const {
+    // The first piece goes at once, so that a job file which cannot be made is noticed at the start.
+    return !waiting_.empty() && (!toFolder_ || !output_ || waiting_.size() >= kJobFileBlock);
+}
+
+void PrintJob::send() {
+    while (!waiting_.empty()) {
+        station_.files.announce(Change::Write, kPrinterName);
+        if (toFolder_ && !output_) createJobFile();
+        const ssize_t taken = ::write(output_.get(), waiting_.data(), waiting_.size());
+        if (taken >= 0) {
+            waiting_.erase(0, taken);
+        } else if (errno == EAGAIN) {
+            awaitDevice();
+        } else {
+            throw PrinterError(path_);
+        }
+    }
+}
+
+void PrintJob::close() {
+    send();
+    if (output_) {
+        // The operator is about to delete a journal or a log on the strength of this print.
+        if (toFolder_ && ::fdatasync(output_.get()) != 0) throw PrinterError(jobFile_);
+        if (::close(output_.release()) != 0) throw PrinterError(path_);
+    }
+    if (!jobFile_.empty()) runPrintCommand();
+    jobFile_.clear();
+}
+
+void PrintJob::createJobFile() {
+    for (int number = LastJobNumber(path_) + 1; !output_; ++number) {
+        const std::string name =
+            Concat(ZeroFilled(number, kJobNumberDigits), '-', station_.block.programName, ".txt");
+        const std::string path = std::filesystem::path{path_} / name;
+        output_ = Descriptor{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        if (!output_ && errno != EEXIST) throw PrinterError(path_);
+        if (output_) {
+            jobFile_ = path;
+            station_.block.suite.lastPrintJob = std::filesystem::path{station_.block.suite.printer} / name;
+        }
+    }
+}
+
+void PrintJob::awaitDevice() {
+    station_.console.flush();
+    pollfd device{output_.get(), POLLOUT, 0};
+    if (::poll(&device, 1, kDeviceTimeoutMs) == 0) {
+        throw ProgramError{ErrDeviceTimeout, Concat(path_, " takes nothing more.")};
+    }
+}
+
+void PrintJob::runPrintCommand() {
+    std::vector<std::string> words;
+    for (const std::string_view word : Split(station_.block.suite.printCommand, ' ')) {
+        if (!word.empty()) words.emplace_back(word);
+    }
+    if (words.empty()) return;
+    words.push_back(jobFile_);
+    station_.console.flush();
+    if (!RunCommand(words))
+        throw ProgramError{ErrDeviceFault, Concat("The print command ", words[0], " failed.")};
+}
+
+}  // namespace ordax

@@ -1,0 +1,167 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace ordax {
+namespace {
+
+constexpr const char* kInheritanceVariable = "ORDAX_HANDOVER";
+
+class Packer {
+public:
+    template <typename... Members>
+    void operator()(const Members&... members) {
+        (pack(members), ...);
+    }
+
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    template <typename Member>
+    void pack(const Member& member) {
+        static_assert(std::is_trivially_copyable_v<Member>);
+        bytes_.append(reinterpret_cast<const char*>(&member), sizeof member);
+    }
+
+    void pack(const std::string& text) {
+        pack(text.size());
+        bytes_ += text;
+    }
+
+    std::string bytes_;
+};
+
+class Unpacker {
+public:
+    explicit Unpacker(std::string_view bytes) : rest_{bytes} {}
+
+    template <typename... Members>
+    void operator()(Members&... members) {
+        (unpack(members), ...);
+    }
+
+    bool fitted() const { return !overrun_ && rest_.empty(); }
+
+private:
+    template <typename Member>
+    void unpack(Member& member) {
+        take(sizeof member).copy(reinterpret_cast<char*>(&member), sizeof member);
+    }
+
+    void unpack(std::string& text) {
+        std::size_t length = 0;
+        unpack(length);
+        text = take(length);
+    }
+
+    std::string_view take(std::size_t length) {
+        const std::string_view taken = rest_.substr(0, length);
+        overrun_ = overrun_ || taken.size() < length;
+        rest_.remove_prefix(taken.size());
+        return taken;
+    }
+
+    std::string_view rest_;
+    bool overrun_ = false;
+};
+
+template <typename Archive>
+void Transfer(Archive& archive, Inheritance& inheritance) {
+    inheritance.block.transfer(archive);
+    HostTerminal::State& terminal = inheritance.terminal;
+    archive(inheritance.screen, terminal.firstSettings, terminal.unreadInput, terminal.rows, terminal.columns,
+            inheritance.lockDescriptor, inheritance.access);
+}
+
+/// Leaves the inheritance in a file that exists only in memory, and names its descriptor to the next program.
+void Bequeath(Inheritance& inheritance) {
+    Packer packer;
+    Transfer(packer, inheritance);
+    const int memory = ::memfd_create("ordax-hand-over", 0);
+    if (memory < 0 ||
+        ::write(memory, packer.bytes().data(), packer.bytes().size()) != std::ssize(packer.bytes())) {
+        throw LastHostError("hand-over");
+    }
+    ::setenv(kInheritanceVariable, std::to_string(memory).c_str(), 1);
+    if (inheritance.lockDescriptor >= 0) ::fcntl(inheritance.lockDescriptor, F_SETFD, 0);
+    if (!inheritance.terminal.firstSettings.empty()) HoldTerminalSignals();
+}
+
+[[noreturn]] void Execute(const std::string& program) {
+    const std::string path = ProgramFolder() + program;
+    ::execl(path.c_str(), path.c_str(), nullptr);
+    throw LastHostError(path);
+}
+
+/// Returns what the operator is to be told, if anything, when the run ends.
+std::string RunAndHandOver(Inheritance& inheritance, const std::function<HandOver(Workstation&)>& program) {
+    SystemClock clock;
+    HostTerminal terminal{inheritance.terminal, inheritance.screen};
+    Console console{terminal, clock, inheritance.screen};
+    const Files files{inheritance.block.dataPath};
+    Locks locks{files, Descriptor{inheritance.lockDescriptor}, inheritance.access};
+    const auto canStart = [](std::string_view name) {
+        return ::access(Concat(ProgramFolder(), name).c_str(), X_OK) == 0;
+    };
+    Workstation station{inheritance.block, console, clock, files, locks, canStart};
+
+    const HandOver next = program(station);
+    if (next.program.empty()) return next.farewell;
+    if (next.withBlock) {
+        console.flush();
+        inheritance.screen = console.screen();
+        inheritance.terminal = terminal.state();
+        inheritance.lockDescriptor = locks.descriptor();
+        inheritance.access = locks.held();
+        Bequeath(inheritance);
+    } else {
+        terminal.close();
+    }
+    Execute(next.program);
+}
+
+}  // namespace
+
+Inheritance ReceiveInheritance() {
+    const char* const variable = std::getenv(kInheritanceVariable);
+    if (variable == nullptr) return {};
+    const Descriptor memory{IntegerValue(variable)};
+    ::unsetenv(kInheritanceVariable);
+
+    std::string bytes(std::max<off_t>(::lseek(memory.get(), 0, SEEK_END), 0), '\0');
+    if (::pread(memory.get(), bytes.data(), bytes.size(), 0) != std::ssize(bytes)) return {};
+    Inheritance inheritance;
+    Unpacker unpacker{bytes};
+    Transfer(unpacker, inheritance);
+    if (!unpacker.fitted()) return {};
+    // A print command must not inherit the locks.
+    if (inheritance.lockDescriptor >= 0) ::fcntl(inheritance.lockDescriptor, F_SETFD, FD_CLOEXEC);
+    return inheritance;
+}
+
+int RunProcess(Inheritance inheritance, const std::function<HandOver(Workstation&)>& program) {
+    // A printer that has gone away and a file that may grow no further are errors, not the end.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::string farewell;
+    try {
+        farewell = RunAndHandOver(inheritance, program);
+    } catch (const std::exception& error) {
+        farewell = Concat("ordax: ", error.what());
+    }
+    if (farewell.empty()) return EXIT_SUCCESS;
+    std::fprintf(stderr, "%s\n", farewell.c_str());
+    return EXIT_FAILURE;
+}
+
+std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").remove_filename(); }
+
+}  // namespace ordax
