@@ -1,0 +1,319 @@
+#include "index/index_engine.h"
+
+#include <cstdlib>
+
+namespace ordax {
+namespace {
+
+constexpr std::size_t kMaxDepth = 50;
+
+std::uint64_t OffsetOf(int record) { return static_cast<std::uint64_t>(record - 1) * kIndexRecordLength; }
+
+}  // namespace
+
+IndexEngine::IndexEngine(std::string_view name, std::optional<BufferedFile> file)
+    : name_{name}, file_{std::move(file)} {}
+
+IndexEngine IndexEngine::IndexOpen(const Files& files, std::string_view name, Buffering buffering) {
+    if (!files.exists(name)) return {name, std::nullopt};
+    IndexEngine index{name, BufferedFile{files.open(name, OpenMode::Update), buffering}};
+    index.ReadIndexHeader();
+    return index;
+}
+
+IndexEngine IndexEngine::IndexCreate(const Files& files, std::string_view name, int keyLength) {
+    IndexEngine index{name, BufferedFile{files.open(name, OpenMode::Replace)}};
+    IndexHeaderRecord first;
+    first.header = index.header_.emplace(IndexHeader::forKeyLength(keyLength));
+    IndexNode root{NodeType::LeafNode, keyLength};
+    root.append(SentinelKey(keyLength), 0);
+    index.writeRecord(1, first);
+    index.writeRecord(first.header.rootNode, root.record());
+    return index;
+}
+
+void IndexEngine::IndexClose() {
+    if (file_) file_->flush();
+}
+
+const IndexHeader& IndexEngine::header() const {
+    if (!header_) throw ProgramError{ErrIndexDamaged, Concat("The index ", name_, " is missing.")};
+    return *header_;
+}
+
+ProgramError IndexEngine::damaged(int place) const {
+    return {ErrIndexDamaged, Concat("The index ", name_, " is damaged or out of date."), place};
+}
+
+// Records
+
+template <RecordLayout Record>
+Record IndexEngine::readRecord(int number) {
+    Record record;
+    try {
+        file_->read(OffsetOf(number), BytesOf(record));
+    } catch (ProgramError& error) {
+        error.markInsideIndex();
+        throw;
+    }
+    return record;
+}
+
+template <RecordLayout Record>
+void IndexEngine::writeRecord(int number, const Record& record) {
+    file_->write(OffsetOf(number), ImageOf(record));
+}
+
+void IndexEngine::ReadIndexHeader() {
+    const auto header = readRecord<IndexHeader>(1);
+    if (header.recordType == NodeType{}) return;
+    if (!header.plausible(file_->size() / kIndexRecordLength)) throw damaged();
+    header_ = header;
+}
+
+IndexNode IndexEngine::ReadNode(int number) {
+    if (number < 2 || number > header().lastNode) throw damaged();
+    const auto record = readRecord<IndexNodeRecord>(number);
+    const bool inTree = record.nodeType == NodeType::LeafNode || record.nodeType == NodeType::InnerNode;
+    if (!inTree || record.usedLength <= 0 || record.usedLength > header_->entryAreaLength ||
+        record.usedLength % header_->entryLength() != 0) {
+        throw damaged();
+    }
+    return {record, header_->keyLength};
+}
+
+FreeNodeRecord IndexEngine::readFreeNode(int number) {
+    if (number < 2 || number > header_->lastNode) throw damaged();
+    const auto record = readRecord<FreeNodeRecord>(number);
+    if (record.nodeType != NodeType::FreeNode) throw damaged();
+    return record;
+}
+
+FreeRecordPage IndexEngine::readFreePage() {
+    if (header_->freeRecordPage < 2 || header_->freeRecordPage > header_->lastNode) throw damaged();
+    const auto page = readRecord<FreeRecordPage>(header_->freeRecordPage);
+    if (page.nodeType != NodeType::FreePage || page.count < 1 || page.count > header_->numbersPerPage()) {
+        throw damaged();
+    }
+    return page;
+}
+
+// Searching and walking
+
+template <typename Choose>
+void IndexEngine::descend(int node, Choose choose) {
+    for (;;) {
+        const IndexNode& current = leaf_.emplace(ReadNode(node));
+        const int entry = choose(current);
+        if (entry == current.count() || path_.size() == kMaxDepth) throw damaged();
+        path_.push_back({node, entry});
+        if (current.isLeaf()) return;
+        node = current.pointer(entry);
+    }
+}
+
+IndexResult IndexEngine::position(bool found) const {
+    const int recordNumber = leaf_->pointer(path_.back().entry);
+    if (recordNumber < 0 || (recordNumber == 0 && key() != SentinelKey(header_->keyLength))) throw damaged();
+    return {found && recordNumber > 0 ? IndexStatus::IndexOk : IndexStatus::IndexNotFound, recordNumber};
+}
+
+IndexResult IndexEngine::IndexFind(std::string_view key) { return IndexFindPrefix(padded(key)); }
+
+IndexResult IndexEngine::IndexFindPrefix(std::string_view prefix) {
+    path_.clear();
+    distance_ = 0;
+    descend(header().rootNode, [prefix](const IndexNode& node) { return node.firstNotBelow(prefix); });
+    return position(key().starts_with(prefix));
+}
+
+IndexResult IndexEngine::IndexFirst() { return IndexFindPrefix(""); }
+
+IndexResult IndexEngine::IndexLast() {
+    path_.clear();
+    distance_ = 0;
+    descend(header().rootNode, [](const IndexNode& node) { return node.count() - 1; });
+    return position(step(-1));
+}
+
+IndexResult IndexEngine::IndexNext() {
+    if (path_.empty()) return {};
+    if (!position(true)) return position(false);
+    if (!step(+1)) throw damaged();  // The sentinel is missing.
+    if (const IndexResult next = position(true)) return next;
+    step(-1);
+    return position(false);
+}
+
+IndexResult IndexEngine::IndexPrevious() { return path_.empty() ? IndexResult{} : position(step(-1)); }
+
+/// Moves the position by one entry, to the sentinel if that is next. False when there is no such entry.
+bool IndexEngine::step(int direction) {
+    const auto hasNeighbour = [direction](const IndexNode& node, const PathStep& at) {
+        return at.entry + direction >= 0 && at.entry + direction < node.count();
+    };
+    std::size_t level = path_.size() - 1;
+    IndexNode node = *leaf_;
+    while (!hasNeighbour(node, path_[level])) {
+        if (level == 0) return false;
+        node = ReadNode(path_[--level].node);
+    }
+    path_.resize(level + 1);
+    path_.back().entry += direction;
+    if (!node.isLeaf()) {
+        descend(node.pointer(path_.back().entry),
+                [direction](const IndexNode& child) { return direction > 0 ? 0 : child.count() - 1; });
+    }
+    // Nodes that share a child would lead a walk through more entries than the file can hold.
+    distance_ += direction;
+    if (std::abs(distance_) > header_->lastNode * header_->entriesPerNode()) throw damaged();
+    return true;
+}
+
+bool IndexEngine::locate(std::string_view key, int recordNumber) {
+    const std::string wanted = padded(key);
+    for (IndexResult at = IndexFind(wanted); at && this->key() == wanted; at = IndexNext()) {
+        if (at.recordNumber == recordNumber) return true;
+    }
+    return false;
+}
+
+// Changing
+
+void IndexEngine::IndexInsert(std::string_view key, int recordNumber) {
+    IndexFind(key);
+    requireRoomToInsert();
+    insertAtPath(padded(key), recordNumber);
+}
+
+int IndexEngine::IndexAdd(std::string_view key) {
+    IndexFind(key);
+    requireRoomToInsert();
+    const int recordNumber = AllocDataRecord();
+    insertAtPath(padded(key), recordNumber);
+    return recordNumber;
+}
+
+IndexStatus IndexEngine::IndexDelete(std::string_view key, int recordNumber) {
+    if (!locate(key, recordNumber)) return IndexStatus::IndexNotFound;
+    removeAtPath();
+    return IndexStatus::IndexOk;
+}
+
+IndexStatus IndexEngine::IndexDeleteAndFree(std::string_view key, int recordNumber) {
+    if (!locate(key, recordNumber)) return IndexStatus::IndexNotFound;
+    const bool needsPage = header_->freeRecordPage == 0 || readFreePage().count == header_->numbersPerPage();
+    if (needsPage && leaf_->count() > 1)
+        requireNodes(1);  // A leaf that empties gives its record to the page.
+    removeAtPath();
+
+    FreeRecordPage page = needsPage ? FreeRecordPage::before(header_->freeRecordPage) : readFreePage();
+    if (needsPage) header_->freeRecordPage = AllocateNode();
+    page.numbers.at(page.count) = recordNumber;
+    page.count = page.count + 1;
+    writeRecord(header_->freeRecordPage, page);
+    WriteIndexHeader();
+    return IndexStatus::IndexOk;
+}
+
+/// Each full node at the end of the path splits, and a root that splits needs a new root too.
+void IndexEngine::requireRoomToInsert() {
+    int splits = 0;
+    for (auto at = path_.rbegin();
+         at != path_.rend() && ReadNode(at->node).count() == header_->entriesPerNode(); ++at) {
+        ++splits;
+    }
+    requireNodes(splits == std::ssize(path_) ? splits + 1 : splits);
+}
+
+void IndexEngine::requireNodes(int needed) {
+    needed -= kMaxRecords - header_->lastNode;
+    for (int free = header_->freeNode; needed > 0 && free != 0; --needed)
+        free = readFreeNode(free).nextFreeNode;
+    if (needed > 0) throw FileFullError(name_);
+}
+
+void IndexEngine::insertAtPath(std::string key, int pointer) {
+    const int half = header_->splitLength / header_->entryLength();
+    bool placed = false;
+    for (; !placed && !path_.empty(); path_.pop_back()) {
+        const PathStep at = path_.back();
+        IndexNode node = ReadNode(at.node);
+        placed = node.count() < header_->entriesPerNode();
+        if (placed) {
+            node.insert(at.entry, key, pointer);
+        } else {
+            // The lower half moves out, so the parent's entry for this node stays true.
+            IndexNode lower = node.splitOff(half);
+            if (at.entry < half) {
+                lower.insert(at.entry, key, pointer);
+            } else {
+                node.insert(at.entry - half, key, pointer);
+            }
+            key = lower.lastKey();
+            pointer = AllocateNode();
+            writeRecord(pointer, lower.record());
+        }
+        writeRecord(at.node, node.record());
+    }
+    if (!placed) {
+        IndexNode root{NodeType::InnerNode, header_->keyLength};
+        root.append(key, pointer);
+        root.append(SentinelKey(header_->keyLength), header_->rootNode);
+        header_->rootNode = AllocateNode();
+        writeRecord(header_->rootNode, root.record());
+    }
+    path_.clear();
+    WriteIndexHeader();
+}
+
+void IndexEngine::removeAtPath() {
+    std::optional<std::string> newLastKey;  // Of the child below; nothing while entries are being removed.
+    for (; !path_.empty(); path_.pop_back()) {
+        const PathStep at = path_.back();
+        IndexNode node = ReadNode(at.node);
+        const bool wasLast = at.entry == node.count() - 1;
+        if (newLastKey) {
+            node.setKey(at.entry, *newLastKey);
+        } else {
+            node.erase(at.entry);
+        }
+        if (node.count() == 0) {
+            writeRecord(at.node, FreeNodeRecord{NodeType::FreeNode, header_->freeNode, {}});
+            header_->freeNode = at.node;
+            continue;
+        }
+        writeRecord(at.node, node.record());
+        if (!wasLast) break;
+        newLastKey = node.lastKey();
+    }
+    if (path_.empty()) throw damaged();  // The root ends with the sentinel, which is never removed.
+    path_.clear();
+    WriteIndexHeader();
+}
+
+int IndexEngine::AllocateNode() {
+    const int free = header_->freeNode;
+    if (free == 0) return header_->lastNode = header_->lastNode + 1;
+    header_->freeNode = readFreeNode(free).nextFreeNode;
+    return free;
+}
+
+int IndexEngine::AllocDataRecord() {
+    if (header_->freeRecordPage == 0) {
+        if (header_->lastDataRecord == kMaxRecords) throw FileFullError(name_.substr(0, name_.find('.')));
+        return header_->lastDataRecord = header_->lastDataRecord + 1;
+    }
+    FreeRecordPage page = readFreePage();
+    page.count = page.count - 1;
+    const int recordNumber = page.numbers.at(page.count);
+    if (recordNumber < 1) throw damaged();
+    if (page.count > 0) {
+        writeRecord(header_->freeRecordPage, page);
+    } else {
+        header_->freeRecordPage = page.nextPage;
+    }
+    return recordNumber;
+}
+
+}  // namespace ordax
