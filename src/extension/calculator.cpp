@@ -1,0 +1,111 @@
+#include "extension/calculator.h"
+
+#include <cmath>
+
+#include "extension/entry_screen.h"
+#include "extension/line_editor.h"
+
+namespace ordax {
+namespace {
+
+constexpr int kWidth = 44;
+constexpr Colour kCalculatorColours{15, 1};
+
+/// What cannot be read becomes a NaN, which every operation passes on.
+class Sum {
+public:
+    explicit Sum(std::string_view text) : rest_{text} {}
+
+    double whole() {
+        const double value = terms();
+        take('=');
+        return IsBlank(rest_) ? value : NAN;
+    }
+
+private:
+    double terms() {
+        double value = factors();
+        for (;;) {
+            if (take('+')) {
+                value += factors();
+            } else if (take('-')) {
+                value -= factors();
+            } else {
+                return value;
+            }
+        }
+    }
+
+    double factors() {
+        double value = operand();
+        for (;;) {
+            if (take('*')) {
+                value *= operand();
+            } else if (take('/')) {
+                const double divisor = operand();
+                value = divisor == 0 ? NAN : value / divisor;
+            } else {
+                return value;
+            }
+        }
+    }
+
+    double operand() {
+        if (take('-')) return -operand();
+        double value = NAN;
+        if (take('(')) {
+            value = terms();
+            if (!take(')')) return NAN;
+        } else {
+            const std::string_view digits = rest_.substr(0, rest_.find_first_not_of("0123456789."));
+            rest_.remove_prefix(digits.size());
+            if (!digits.empty() && std::ranges::count(digits, '.') <= 1) value = NumberValue(digits);
+        }
+        return take('%') ? value / 100 : value;
+    }
+
+    bool take(char sign) {
+        rest_ = Trim(rest_);
+        if (!rest_.starts_with(sign)) return false;
+        rest_.remove_prefix(1);
+        return true;
+    }
+
+    std::string_view rest_;
+};
+
+}  // namespace
+
+std::optional<std::string> Calculate(std::string_view sum) {
+    constexpr double kLargest = 1e13;
+    constexpr double kHalfCent =
+        0.00500001;  // A little more, for halves that binary fractions fall short of.
+    const double value = Sum{sum}.whole();
+    if (std::isnan(value) || std::abs(value) >= kLargest) return std::nullopt;
+    std::string result = CutToCents(value, kHalfCent);
+    if (result.ends_with(".00")) result.resize(result.size() - 3);
+    return result == "-0" ? "0" : result;
+}
+
+std::optional<std::string> RunPopupUtility(Workstation& station, std::string_view start) {
+    const Window window{
+        station.console, 4, kWidth, kCalculatorColours, "Calculator", "<F9>=Take the result   <Esc>=Close"};
+    window.setLine(0, "Type a sum with + - * / % ( ), then <Enter>.");
+    const InputLine line{
+        .row = window.screenRow(1), .column = window.screenColumn(), .length = kWidth, .answerMode = true};
+    std::string sum{Calculate(start) ? Trim(start) : ""};
+    std::optional<std::string> shown;
+    for (;;) {
+        const LineInput input = EditInputLine(station, line, sum);
+        if (input.exitCode == ExitCode::ExitEscape) return std::nullopt;
+        sum = input.text;
+        std::optional<std::string> result = Calculate(sum);
+        if (result && (input.exitKey == ExitKey::CompleteRecord || result == shown)) return result;
+        if (!result) station.console.beep();
+        window.setLine(3,
+                       result ? Concat("= ", *result, "   <Enter> takes it.") : "That cannot be worked out.");
+        shown = result;
+    }
+}
+
+}  // namespace ordax

@@ -1,0 +1,52 @@
+#include "extension/error_window.h"
+
+#include "extension/entry_screen.h"
+
+namespace ordax {
+namespace {
+
+constexpr Colour kErrorColours{15, 4};  // Fixed, since a program started alone has no others.
+constexpr int kWidth = 70;
+
+std::string_view Advice(const ProgramError& error) {
+    switch (error.number()) {
+        case ErrDiskFull: return "The disk or the file is full.";
+        case ErrIndexDamaged: return "Choose Rebuild Indexes in the menu.";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+void ShowErrorReport(Workstation& station, const ProgramError& error, const RecordCall* call) {
+    const CommonBlock& block = station.block;
+    std::vector<std::string> lines{
+        Concat("Error ", std::to_string(error.number()), " at line ", std::to_string(error.place()),
+               block.programName.empty() ? "" : " of ", block.programName),
+        ""};
+    for (std::string& line : WrapText(error.what(), kWidth)) lines.push_back(std::move(line));
+    if (!Advice(error).empty()) lines.emplace_back(Advice(error));
+    if (call != nullptr && block.startedBySuite()) {
+        lines.emplace_back();
+        lines.push_back(Concat("File ", call->fileName, "  Operation ",
+                               std::to_string(static_cast<int>(call->recordOp)), "  Status ",
+                               std::to_string(static_cast<int>(call->recordStatus)), '/',
+                               std::to_string(call->ioStatus), "  Station ", block.station.stationCode()));
+    }
+
+    const int rows = static_cast<int>(lines.size());
+    const Window window{station.console, rows, kWidth, kErrorColours, "Error", "Press any key to continue."};
+    for (int row = 0; row < rows; ++row) window.setLine(row, lines[row]);
+    station.console.beep();
+    station.console.ClearTypeAhead();
+    station.console.waitKey();
+}
+
+bool HandleShutdownError(Workstation& station, const ProgramError& error) {
+    const EntryScreen screen{station};
+    screen.ShowBottomMessage("Press <Esc> to end, or any other key to try again.");
+    screen.ShowMessageLine(kCommandRow, error.what(), screen.warning());
+    return station.console.waitKey() != key::Esc;
+}
+
+}  // namespace ordax

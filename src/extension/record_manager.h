@@ -1,0 +1,115 @@
+// Keyed access to a data file that other workstations are using too.
+//
+// Each operation is atomic between processes and sees all that others have done before it. An add,
+// rewrite or delete is on the disk when it returns; one that fails leaves the file and its index as they
+// were. While the two are being changed the index carries a mark, and whoever finds that mark without its
+// writer rebuilds the index from the data file, as does whoever finds no index at all.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "index/index_engine.h"
+#include "platform/locks.h"
+#include "records/file_dictionary.h"
+
+namespace ordax {
+
+enum class RecordOp {
+    ResetManager = -1,
+    OpenFile = 0,
+    CloseFile = 1,
+    AddRecord = 2,
+    RewriteRecord = 3,
+    DeleteRecord = 4,
+    ReadByKey = 5,
+    ReadNext = 6,
+    ReadPrevious = 7,
+    ReadKeyAtLeast = 9,
+    ReadFirst = 12,
+    ReadLast = 13,
+    CreateFile = 14,
+    SavePosition = 22,
+    ReturnToPosition = 23,
+    StartSearch = 26,
+    ComputeKey = 27,
+    ReadFirstMatch = 28,  ///< The first record whose key begins with the search key.
+};
+
+enum class RecordStatus {
+    StatusOk = 0,
+    StatusNotFound = 1,  ///< No such key, or no further record.
+    DuplicateKey = 5,
+    ChangedByOtherUser = 80,  ///< The stored record is no longer the one that was read.
+};
+
+/// The position of one record.
+struct Bookmark {
+    int recordNumber = 0;
+    std::string recordKey;
+};
+
+/// The arguments and results of an operation, besides the record. A program has one set, so that its
+/// error window can show what it was doing.
+struct RecordCall {
+    std::string fileName;
+    RecordOp recordOp = RecordOp::ResetManager;
+    RecordStatus recordStatus = RecordStatus::StatusOk;
+    int ioStatus = 0;        ///< The number of the error that the operation raised.
+    Bookmark position;       ///< Out of `SavePosition`, into `ReturnToPosition`.
+    std::string searchKey;   ///< Out of `StartSearch`: how the key of every matching record begins.
+    std::string currentKey;  ///< Out of `ComputeKey`.
+};
+
+/// One open keyed file, with a position of its own.
+class RecordManager {
+public:
+    /// Raises error 53 when there is no data file, and 244 unless its records have `recordLength` bytes.
+    RecordManager(const Files& files, std::string_view baseName, std::size_t recordLength);
+
+    /// Makes an empty data file and index, as described by the header image.
+    static void create(const Files& files, std::string_view baseName, const ManagerHeader& image);
+
+    /// Reads into `record`, writes it, or takes its key. A read that finds nothing leaves it alone.
+    RecordStatus PerformRecordOp(RecordCall& call, std::span<char> record);
+
+    /// Gives `visit` each record whose key begins with `prefix`, in key order. The position stays.
+    void forEach(std::string_view prefix, const std::function<void(std::string_view image)>& visit);
+    /// Raises error 247 unless the index lists every record of the data file, and nothing else.
+    void verify();
+
+private:
+    struct Current {
+        Bookmark position;
+        std::string image;  ///< As it was read or written.
+    };
+
+    template <typename Operation>
+    auto whileLocked(Access access, Operation operation);
+    bool catchUp();
+    void openIndex();
+
+    RecordStatus read(const RecordCall& call, std::span<char> record);
+    IndexResult step(RecordOp direction);
+    RecordStatus returnTo(const Bookmark& position, std::span<char> record);
+    std::string stored(int recordNumber) const;
+    std::string listed(int recordNumber) const;
+    std::string searchKeyOf(std::string_view criteria) const;
+
+    RecordStatus add(std::string_view image);
+    RecordStatus rewrite(std::string_view image);
+    RecordStatus erase();
+    bool keyIsTaken(std::string_view key);
+    void store(int recordNumber, std::string_view image);
+    void writeMark(const ManagerHeader& header);
+
+    const Files& files_;
+    File data_;
+    FileDefinition definition_;
+    std::optional<IndexEngine> index_;
+    ManagerHeader seenHeader_;  ///< While the index has this header, nobody has changed it.
+    std::optional<Current> current_;
+    bool indexAtCurrent_ = false;
+};
+
+}  // namespace ordax
