@@ -1,0 +1,112 @@
+#include "engine/access_blocks.h"
+
+namespace ordax {
+namespace {
+
+using enum RecordOp;
+
+constexpr std::string_view kNotInFile = "*** Not in file ***";
+
+/// Reads by the key that is in the record. When there is no such record, `name` gets `notFoundText`.
+template <RecordLayout Record, std::size_t Width>
+Lookup ReadName(FileAccessBlock<Record>& file, Text<Width>& name, std::string_view notFoundText) {
+    const bool found = file.succeeds(ReadByKey);
+    if (!found) name = notFoundText;
+    return {found, name.str()};
+}
+
+}  // namespace
+
+RecordAccess::RecordAccess(Workstation& station, RecordCall& call, std::string_view fileName, bool installed)
+    : station_{station}, call_{call}, fileName_{fileName}, installed_{installed} {}
+
+RecordStatus RecordAccess::CallRecordManager(RecordOp op, std::span<char> record) {
+    call_.recordStatus = RecordStatus::StatusOk;
+    if (!installed_) return call_.recordStatus;
+    call_.fileName = fileName_;
+    call_.recordOp = op;
+    try {
+        if (op == CreateFile) {
+            RecordManager::create(station_.files, fileName_,
+                                  RecordFrom<ManagerHeader>(station_.block.newFileHeader));
+        }
+        if (op == OpenFile || op == CreateFile) {
+            manager_.emplace(station_.files, fileName_, record.size());
+        } else if (op == CloseFile) {
+            manager_.reset();
+        } else {
+            call_.recordStatus = manager().PerformRecordOp(call_, record);
+        }
+    } catch (const ProgramError& error) {
+        call_.ioStatus = error.number();
+        throw;
+    }
+    return call_.recordStatus;
+}
+
+ClientFileAccess::ClientFileAccess(Workstation& station, RecordCall& call)
+    : FileAccessBlock{station, call, ClientFile().name, true} {}
+
+Lookup ClientFileAccess::find(std::string_view clientCode) {
+    record.clientCode = clientCode;
+    return ReadName(*this, record.name, kNotInFile);
+}
+
+std::optional<LookupList> ClientFileAccess::list() {
+    return listOf("Clients", &ClientRecord::clientCode, &ClientRecord::name);
+}
+
+EmployeeFileAccess::EmployeeFileAccess(Workstation& station, RecordCall& call)
+    : FileAccessBlock{station, call, EmployeeFile().name, true} {}
+
+Lookup EmployeeFileAccess::find(std::string_view employeeCode) {
+    record.employeeCode = employeeCode;
+    return ReadName(*this, record.name,
+                    employeeCode == "000" ? "* Not Assigned  *" : "* Not in Employee file *");
+}
+
+std::optional<LookupList> EmployeeFileAccess::list() {
+    return listOf("Employees", &EmployeeRecord::employeeCode, &EmployeeRecord::name);
+}
+
+GlAccountFileAccess::GlAccountFileAccess(Workstation& station, RecordCall& call)
+    : FileAccessBlock{station, call, GlAccountFile().name, station.block.glInstalled != 0} {}
+
+Lookup GlAccountFileAccess::LookupGlAccount(std::string_view account) {
+    if (!installed()) return {true, "*** G/L NOT INSTALLED"};
+    record.account = account;
+    const Lookup lookup = ReadName(*this, record.name, kNotInFile);
+    return lookup.found && record.isMemo() ? Lookup{false, "*** MEMO account not allowed"} : lookup;
+}
+
+std::optional<LookupList> GlAccountFileAccess::list() {
+    return listOf("General ledger accounts", &GlAccountRecord::account, &GlAccountRecord::name);
+}
+
+ProfCategoryFileAccess::ProfCategoryFileAccess(Workstation& station, RecordCall& call)
+    : FileAccessBlock{station, call, ProfCategoryFile().name, station.block.prInstalled != 0} {}
+
+Lookup ProfCategoryFileAccess::find(std::string_view category) {
+    if (!installed()) return {true, "PROF. REPORTING NOT INSTALLED "};
+    record.category = category;
+    return ReadName(*this, record.name, kNotInFile);
+}
+
+std::optional<LookupList> ProfCategoryFileAccess::list() {
+    return listOf("Profit reporting categories", &ProfCategoryRecord::category, &ProfCategoryRecord::name);
+}
+
+MediaTypeFileAccess::MediaTypeFileAccess(Workstation& station, RecordCall& call)
+    : FileAccessBlock{station, call, MediaTypeFile().name, station.block.billingInstalled != 0} {}
+
+Lookup MediaTypeFileAccess::find(const Text<4>& clientCode, std::string_view mediaType) {
+    record.clientCode = clientCode;
+    record.mediaType = mediaType;
+    return ReadName(*this, record.description, "*** Not in media type file ***");
+}
+
+std::optional<LookupList> MediaTypeFileAccess::list(const Text<4>& clientCode) {
+    return listOf("Media types", &MediaTypeRecord::mediaType, &MediaTypeRecord::description, clientCode);
+}
+
+}  // namespace ordax

@@ -1,0 +1,106 @@
+// How the data-entry programs and the lists reach keyed files: one access block a file, which holds the
+// file open and has the record that is read and written. The block of a module that is not installed
+// touches no file and reports success.
+#pragma once
+
+#include "extension/lookup_window.h"
+#include "extension/record_manager.h"
+
+namespace ordax {
+
+/// The part of an access block that does not depend on the record's type.
+class RecordAccess {
+public:
+    RecordAccess(Workstation& station, RecordCall& call, std::string_view fileName, bool installed);
+
+    bool installed() const { return installed_; }
+    /// The file must be open.
+    RecordManager& manager() { return manager_.value(); }
+
+protected:
+    /// Notes the operation in the program's `RecordCall` and performs it. Raises any error it meets.
+    RecordStatus CallRecordManager(RecordOp op, std::span<char> record);
+
+private:
+    Workstation& station_;
+    RecordCall& call_;
+    std::string fileName_;
+    bool installed_;
+    std::optional<RecordManager> manager_;
+};
+
+template <RecordLayout Record>
+class FileAccessBlock : public RecordAccess {
+public:
+    using RecordAccess::RecordAccess;
+
+    Record record;
+
+    RecordStatus perform(RecordOp op) { return CallRecordManager(op, BytesOf(record)); }
+    bool succeeds(RecordOp op) { return perform(op) == RecordStatus::StatusOk; }
+    void open() { perform(RecordOp::OpenFile); }
+    void close() { perform(RecordOp::CloseFile); }
+
+protected:
+    template <typename Code, typename Name>
+    std::optional<LookupList> listOf(const char* title, Code Record::*code, Name Record::*name,
+                                     std::string_view prefix = "") {
+        if (!installed()) return std::nullopt;
+        LookupList list{title, {}};
+        manager().forEach(prefix, [&](std::string_view image) {
+            const auto listed = RecordFrom<Record>(image);
+            list.entries.push_back({(listed.*code).str(), (listed.*name).str()});
+        });
+        return list;
+    }
+};
+
+/// The answer to a look-up by key: the name to show, or the text that says why there is none.
+struct Lookup {
+    bool found;
+    std::string text;
+};
+
+class ClientFileAccess : public FileAccessBlock<ClientRecord> {
+public:
+    ClientFileAccess(Workstation& station, RecordCall& call);
+    Lookup find(std::string_view clientCode);
+    std::optional<LookupList> list();
+};
+
+class EmployeeFileAccess : public FileAccessBlock<EmployeeRecord> {
+public:
+    EmployeeFileAccess(Workstation& station, RecordCall& call);
+    Lookup find(std::string_view employeeCode);
+    std::optional<LookupList> list();
+};
+
+class GlAccountFileAccess : public FileAccessBlock<GlAccountRecord> {
+public:
+    GlAccountFileAccess(Workstation& station, RecordCall& call);
+    /// A memo account counts as not found.
+    Lookup LookupGlAccount(std::string_view account);
+    std::optional<LookupList> list();
+};
+
+class ProfCategoryFileAccess : public FileAccessBlock<ProfCategoryRecord> {
+public:
+    ProfCategoryFileAccess(Workstation& station, RecordCall& call);
+    Lookup find(std::string_view category);
+    std::optional<LookupList> list();
+};
+
+class MediaTypeFileAccess : public FileAccessBlock<MediaTypeRecord> {
+public:
+    MediaTypeFileAccess(Workstation& station, RecordCall& call);
+    Lookup find(const Text<4>& clientCode, std::string_view mediaType);
+    std::optional<LookupList> list(const Text<4>& clientCode);
+};
+
+/// The block of one of media billing's own files.
+template <RecordLayout Record>
+FileAccessBlock<Record> BillingAccess(Workstation& station, RecordCall& call, std::string_view fileName) {
+    return {station, call, fileName, station.block.billingInstalled != 0};
+}
+
+}  // namespace ordax

@@ -1,0 +1,122 @@
+#include "engine/field_editor.h"
+
+#include "engine/field_rules.h"
+#include "extension/calculator.h"
+
+namespace ordax {
+
+using enum FieldType;
+
+void RedisplayFields(const Form& form, FormHooks& hooks) {
+    for (int field = 1; field <= form.fieldCount(); ++field) {
+        if (form[field].page != form.currentPage()) continue;
+        form.DisplayField(field);
+        hooks.HookShowDescriptions(field);
+    }
+}
+
+FieldEditor::FieldEditor(Workstation& station, Form& form, FormHooks& hooks)
+    : station_{station},
+      screen_{station},
+      form_{form},
+      hooks_{hooks},
+      help_{station},
+      duplicateValues_(form.fieldCount()) {}
+
+EditOutcome FieldEditor::EditRecordFields(const EditRequest& request) {
+    screen_.ShowMessageLine(kCommandRow, request.entryPrompt, screen_.prompt());
+    Passing passing;
+    for (int field = form_.inputOrder().front(); field <= form_.fieldCount();) {
+        bringIntoView(field, request.entryPrompt, passing);
+        const LineInput input = DispatchFieldType(field, passing);
+        if (input.exitCode == ExitCode::ExitEscape) return EditOutcome::Escaped;
+        if (input.exitKey == ExitKey::CompleteRecord) passing.recordCompleted = true;
+        if (input.exitKey == ExitKey::PageDown) passing.restOfPageSkipped = true;
+        if (input.exitKey == ExitKey::NextRow) passing.skipToRow = form_[field].row;
+
+        const bool accepted = storeAndCheck(field, input, request);
+        if (!accepted) passing = {};
+        if (accepted || GoesBack(input.exitKey) || input.exitKey == ExitKey::PageUp) {
+            field = ComputeNextField(form_, field, input.exitKey);
+        }
+        if (passing.recordCompleted && request.searchEntryActive) break;
+    }
+    for (int field = 1; field <= form_.fieldCount(); ++field)
+        duplicateValues_[field - 1] = form_[field].value.text();
+    screen_.clearRow(kPromptRow);
+    return passing.recordCompleted ? EditOutcome::Completed : EditOutcome::PassedLastField;
+}
+
+void FieldEditor::bringIntoView(int field, std::string_view prompt, Passing& passing) {
+    if (form_[field].page != form_.currentPage()) {
+        form_.setPage(form_[field].page);
+        form_.PaintFormPage();
+        RedisplayFields(form_, hooks_);
+        screen_.ShowMessageLine(kCommandRow, prompt, screen_.prompt());
+        passing = {passing.recordCompleted};
+    }
+    if (form_[field].row > passing.skipToRow) passing.skipToRow = 0;
+}
+
+LineInput FieldEditor::DispatchFieldType(int field, Passing& passing) {
+    const FieldDefinition& definition = form_[field];
+    if (definition.type > ProtectedField) return {StampValue(definition.type, station_.clock.now())};
+    const bool skipped = field != form_.fieldCount() && (passing.restOfPageSkipped || passing.skipToRow != 0);
+    if (definition.type == ProtectedField || passing.recordCompleted || skipped) {
+        return {std::string{definition.value.text()}};
+    }
+
+    passing = {};
+    help_.ShowFieldHint(field);
+    LineInput input = EditFieldLine(field);
+    if (input.exitCode == ExitCode::ExitDuplicate) input.text = duplicateValues_[field - 1];
+    if (input.exitCode == ExitCode::ExitEscape) form_.DisplayField(field);
+    return input;
+}
+
+LineInput FieldEditor::EditFieldLine(int field) {
+    const FieldDefinition& definition = form_[field];
+    const InputLine line{definition.row, definition.column, definition.value.length(),
+                         definition.has(kUpperCase), definition.hidden()};
+    LineInput input{std::string{definition.value.text()}};
+    for (;;) {
+        input = EditInputLine(station_, line, input.text);
+        if (input.exitCode != ExitCode::ExitSpecialKey) return input;
+        const std::optional<std::string> chosen = HandleSpecialKey(field, input);
+        if (chosen && Length(*chosen) <= line.length) return {*chosen};
+        if (chosen) station_.console.beep();
+    }
+}
+
+/// Returns the value that the operator chose in the window, if any.
+std::optional<std::string> FieldEditor::HandleSpecialKey(int field, const LineInput& input) {
+    const StationString& keys = station_.block.station;
+    if (keys.isUtilityKey(input.specialKey)) return RunPopupUtility(station_, input.text);
+    if (!keys.isListKey(input.specialKey)) {
+        help_.RunHelpWindow(field);
+    } else if (const std::optional<LookupList> list = hooks_.HookSetLookupRange(field)) {
+        return RunLookupWindow(station_, *list, input.text);
+    } else {
+        station_.console.beep();
+    }
+    return std::nullopt;
+}
+
+/// The input is stored even when it is refused, so that nothing typed is lost.
+bool FieldEditor::storeAndCheck(int field, const LineInput& input, const EditRequest& request) {
+    const CheckedInput checked = ValidateFieldInput(form_, field, input.text, request.searchEntryActive,
+                                                    station_.block.station.dateOrder());
+    form_[field].value.set(checked.value);
+    form_.DisplayField(field);
+    const bool accepted =
+        checked.accepted &&
+        (!request.validate || request.validate({field, input.exitKey}) == HookResult::Accept);
+    form_.DisplayField(field);
+
+    const bool blankDayOrYear = !checked.accepted && checked.value.empty() &&
+                                (form_.isType(field, DateDay) || form_.isType(field, DateYear));
+    if (!accepted && !blankDayOrYear) station_.console.beep();
+    return accepted;
+}
+
+}  // namespace ordax

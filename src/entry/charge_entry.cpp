@@ -1,0 +1,306 @@
+// CHGENTRY: the hooks that tie the form, the amounts, the look-ups and the audit log together.
+#include "common/print_image.h"
+#include "engine/entry_program.h"
+#include "entry/audit_log.h"
+#include "entry/charge_form.h"
+#include "entry/programs.h"
+#include "platform/host_services.h"
+#include "records/charge_amounts.h"
+
+namespace ordax {
+namespace {
+
+using namespace charge_field;
+using enum FieldType;
+using enum HookResult;
+
+constexpr int kClickHertz = 1200;
+constexpr std::array kExpiryTypes{DateMonth, DateDay, DateYear};
+
+/// A place on the screen for a text that goes with a field.
+struct TextPlace {
+    int row;
+    int column;
+    std::size_t width;
+};
+
+constexpr TextPlace kClientName{3, 23, 20};
+constexpr TextPlace kTypeDescription{6, 18, 30};
+constexpr TextPlace kMethodText{14, 20, 58};
+constexpr TextPlace kTotal{20, 20, 12};  // With room for a total that overflows its image.
+constexpr TextPlace kLookupLine{20, 32, 45};
+
+class ChargeProgram final : public EntryProgram {
+public:
+    explicit ChargeProgram(Workstation& workstation) : EntryProgram{workstation, "CHGENTRY"} {}
+
+    FormDefinition formDefinition() override { return ChargeForm(charge_); }
+    std::span<char> recordBuffer() override { return BytesOf(charge_); }
+
+    HookResult HookOpenFiles() override {
+        handles_.HandleTableExtension();
+        master_.open();
+        clients_.open();
+        types_.open();
+        log_.OpenAuditFile();
+        categories_.open();
+        accounts_.open();
+        return Accept;
+    }
+
+    void HookCloseFiles() override {
+        master_.close();
+        clients_.close();
+        types_.close();
+        log_.close();
+        categories_.close();
+        accounts_.close();
+    }
+
+    RecordStatus HookAccessMainFile(RecordOp op) override {
+        const RecordStatus status = master_.perform(op);
+        if (status != RecordStatus::StatusOk) return status;
+        if (op == RecordOp::AddRecord) log_.LogAdded(charge_);
+        if (op == RecordOp::RewriteRecord) log_.LogChange(beforeChange_, charge_);
+        if (op == RecordOp::DeleteRecord) log_.LogDeleted(charge_);
+        return status;
+    }
+
+    HookResult HookPrepareNewRecord() override { return beginEditing(); }
+
+    HookResult HookBeforeChange() override {
+        beforeChange_ = charge_;
+        return beginEditing();
+    }
+
+    HookResult HookBeforeSearch() override {
+        ResetAmountFieldTypes();
+        return Accept;
+    }
+
+    HookResult HookCheckSearchMatch() override {
+        ShowChargeTotal();
+        return ClearChargeLookupTexts();
+    }
+
+    HookResult HookBeforeAdd() override { return ClearChargeLookupTexts(); }
+    HookResult HookBeforeRewrite(EditOutcome /*outcome*/) override { return ClearChargeLookupTexts(); }
+    HookResult HookValidateField(FieldExit exit) override { return ChargeFieldExit(exit, true); }
+    HookResult HookValidateChangedField(FieldExit exit) override { return ChargeFieldExit(exit, false); }
+
+    std::optional<LookupList> HookSetLookupRange(int field) override {
+        if (field == Client) return clients_.list();
+        if (field == MediaType) return types_.list(charge_.clientCode);
+        if (LinePartOf(field) == LinePart::Account) return accounts_.list();
+        if (LinePartOf(field) == LinePart::Category) return categories_.list();
+        return std::nullopt;
+    }
+
+    void HookShowDescriptions(int field) override {
+        if (field == Client) showClient();
+        if (field == MediaType) showMediaType();
+        if (field == RebateAmount) ShowChargeTotal();
+    }
+
+private:
+    HookResult beginEditing() {
+        ResetAmountFieldTypes();
+        ShowChargeTotal();
+        amountsStale_ = false;
+        return Accept;
+    }
+
+    // The rules of the fields
+
+    HookResult ChargeFieldExit(FieldExit exit, bool adding) {
+        const HookResult result = ChargeFieldRules(exit.field, adding);
+        if (exit.field >= LastDescription && exit.field <= RebateAccount) {
+            fieldEntryValue_ = form[exit.field + (GoesBack(exit.exitKey) ? -1 : 1)].value.text();
+        }
+        return result;
+    }
+
+    HookResult ChargeFieldRules(int field, bool adding) {
+        form[VendorInvoice].setRequired(charge_.fromVendorInvoice());
+        const bool changed = form[field].value.text() != fieldEntryValue_;
+        if (field == Client) return AcceptIf(showClient());
+        if (field == MediaType) return ApplyMediaTypeToCharge(adding);
+        if (field == BillingYear) CheckBillingDate();
+        if (field == VendorNet && CheckVendorNet() == Refuse) return Refuse;
+        if (field >= Gross && field <= MarkupPercent && (changed || amountsStale_)) return recompute(field);
+        if (field == NetAmount) CheckClientNet();
+        if (field == DiscountPercent) UpdateDiscountAmount();
+        if (field == DiscountAmount) SwitchDiscountExpiry();
+        if (LinePartOf(field) == LinePart::Amount) {
+            if (changed) showTotalAndClick();
+            SwitchLineAccountFields(field);
+        } else if (LinePartOf(field) != LinePart::None) {
+            return ValidateLineAccount(field);
+        }
+        return Accept;
+    }
+
+    HookResult ApplyMediaTypeToCharge(bool adding) {
+        if (!showMediaType()) return Refuse;
+        if (adding) ApplyLineDefaults(charge_, types_.record.defaults);
+        if (method_ == BillingMethod::Net) {
+            for (int field = CommissionAmount; field <= RebateCategory; ++field) {
+                form[field].value.set("");
+                form[field].type = ProtectedField;
+            }
+        }
+        if (adding) showFields();
+        return Accept;
+    }
+
+    void CheckBillingDate() {
+        const std::string_view warning = BillingDateWarning(charge_, station.clock.now());
+        if (!warning.empty()) station.console.beep();
+        showWarning(warning);
+    }
+
+    HookResult CheckVendorNet() {
+        const bool agrees = VendorNetAgrees(charge_);
+        showWarning(agrees ? "" : "Gross less commission is not equal to net amount.");
+        return AcceptIf(agrees);
+    }
+
+    void CheckClientNet() {
+        if (ClientNetAgrees(charge_)) return;
+        station.console.beep();
+        showWarning("**WARNING: Client net billing does not equal vendor net charge.  Press <Esc>.");
+        screen.WaitEnterOrEsc();
+        showWarning("");
+    }
+
+    HookResult recompute(int field) {
+        if (charge_.chargeStatus() == ChargeStatus::Invoiced) {
+            station.console.click(kClickHertz);
+            return Accept;
+        }
+        AmountChange change = AmountChange::VendorNetOrMarkupPercent;
+        if (field == VendorCommission) change = AmountChange::VendorCommission;
+        if (field <= CommissionPercent) change = AmountChange::GrossOrCommissionPercent;
+        const std::optional<BillingRecord> computed = RecomputeAmounts(charge_, change, method_);
+        if (!computed || amountsStale_)
+            showWarning(computed ? "" : "A computed amount would be too large for its field.");
+        amountsStale_ = !computed;
+        if (!computed) return Refuse;
+
+        charge_ = *computed;
+        for (int shown = Gross; shown <= RebateAmount; ++shown) form.DisplayField(shown);
+        showTotalAndClick();
+        return Accept;
+    }
+
+    HookResult ValidateLineAccount(int field) {
+        show(kLookupLine, "");
+        FieldDefinition& entered = form[field];
+        if (entered.type == ProtectedField || (entered.value.blank() && !entered.has(kRequired)))
+            return Accept;
+        const bool isAccount = LinePartOf(field) == LinePart::Account;
+        if (!(isAccount ? accounts_.installed() : categories_.installed())) {
+            entered.setRequired(false);
+            return Accept;
+        }
+        const std::string_view code = entered.value.text();
+        const Lookup lookup = isAccount ? accounts_.LookupGlAccount(code) : categories_.find(code);
+        show(kLookupLine, Concat(code, " = ", lookup.text));
+        return AcceptIf(lookup.found);
+    }
+
+    /// A line with an amount needs its account and category; one without has them protected.
+    void SwitchLineAccountFields(int amountField) {
+        const bool used = form[amountField].value.number() != 0;
+        for (const int field : {amountField + 1, amountField + 2}) {
+            form[field].type = used ? NumericField : ProtectedField;
+            form[field].setRequired(used);
+        }
+    }
+
+    void UpdateDiscountAmount() {
+        if (charge_.discountPercent.blank()) return;
+        charge_.discountAmount = ComputeDiscountAmount(charge_);
+        form.DisplayField(DiscountAmount);
+    }
+
+    void SwitchDiscountExpiry() {
+        const bool discounted = charge_.discountPercent.number() != 0 || charge_.discountAmount.number() != 0;
+        if (!discounted) charge_.discountExpires = {};
+        for (int field = ExpiryMonth; const FieldType type : kExpiryTypes) {
+            form[field].type = discounted ? type : ProtectedField;
+            form[field].setRequired(discounted);
+            form.DisplayField(field++);
+        }
+    }
+
+    void ResetAmountFieldTypes() {
+        for (int field = Gross; field <= DiscountPercent; ++field) form[field].type = NumericField;
+        for (int field = ExpiryMonth; const FieldType type : kExpiryTypes) form[field++].type = type;
+    }
+
+    // The texts beside the fields
+
+    /// False when the client is not on file.
+    bool showClient() {
+        const Lookup client =
+            charge_.clientCode.blank() ? Lookup{false, ""} : clients_.find(charge_.clientCode);
+        show(kClientName, client.text);
+        return client.found;
+    }
+
+    /// False when the client has no such media type.
+    bool showMediaType() {
+        const Lookup type = charge_.mediaType.blank() ? Lookup{false, ""}
+                                                      : types_.find(charge_.clientCode, charge_.mediaType);
+        show(kTypeDescription, type.text);
+        if (type.found) ShowBillingMethod();
+        return type.found;
+    }
+
+    void ShowBillingMethod() {
+        method_ = types_.record.method();
+        show(kMethodText, NamesOfMethod(types_.record.billingMethod.letter()).onCharge);
+    }
+
+    void ShowChargeTotal() { show(kTotal, FormatPrintImage("#######.##", charge_.amounts().total())); }
+
+    void showTotalAndClick() {
+        ShowChargeTotal();
+        station.console.click(kClickHertz);
+    }
+
+    HookResult ClearChargeLookupTexts() {
+        for (const TextPlace& place : {kClientName, kTypeDescription, kLookupLine}) show(place, "");
+        showWarning("");
+        return Accept;
+    }
+
+    void show(const TextPlace& place, std::string_view text) {
+        screen.show(place.row, place.column, LeftJustify(text, place.width));
+    }
+    void showWarning(std::string_view text) { screen.ShowMessageLine(kMessageRow, text, screen.warning()); }
+
+    HandleTable handles_;
+    FileAccessBlock<BillingRecord> master_ = BillingAccess<BillingRecord>(station, call, MasterFile().name);
+    BillingRecord& charge_ = master_.record;
+    ClientFileAccess clients_{station, call};
+    MediaTypeFileAccess types_{station, call};
+    ProfCategoryFileAccess categories_{station, call};
+    GlAccountFileAccess accounts_{station, call};
+    AuditLog log_{station, call};
+
+    BillingRecord beforeChange_;
+    std::optional<BillingMethod> method_;  ///< Of the media type that was read last.
+    std::string fieldEntryValue_;          ///< What the field held when the cursor came into it.
+    bool amountsStale_ = false;            ///< The last computation was refused, and has yet to be made.
+};
+
+}  // namespace
+
+HandOver ChargeEntry(Workstation& station) {
+    ChargeProgram program{station};
+    return RunEntryProgram(program);
+}
+
+}  // namespace ordax

@@ -1,0 +1,36 @@
+// Fields that several forms have.
+#pragma once
+
+#include "engine/form.h"
+
+namespace ordax {
+
+inline FieldDefinition Choice(FieldValue value, int row, int column, const char* letters,
+                              unsigned flags = kOptional) {
+    return {
+        .value = value, .row = row, .column = column, .flags = flags | kUpperCase, .allowedValues = letters};
+}
+
+// The defaults of a media type.
+
+inline FieldDefinition DefaultPercent(FieldValue value, int row, int column) {
+    return {value, FieldType::NumericField, row, column, kZeroFill, 2, "", "0", "99.99"};
+}
+
+inline FieldDefinition DefaultAccount(FieldValue value, int row, int column) {
+    return {value, FieldType::NumericField, row, column, kZeroFill, 2, "", "0", "9998.99"};
+}
+
+inline FieldDefinition DefaultCategory(FieldValue value, int row, int column) {
+    return {value, FieldType::NumericField, row, column, kZeroFill, 0, "", "001", "499"};
+}
+
+/// "Markup & amount are" means something only with Gross billing; otherwise it is blank and protected.
+inline void SwitchPresentationField(Form& form, int field, bool gross) {
+    form[field].type = gross ? FieldType::TextField : FieldType::ProtectedField;
+    form[field].setRequired(gross);
+    if (!gross) form[field].value.set("");
+    form.DisplayField(field);
+}
+
+}  // namespace ordax

@@ -1,0 +1,134 @@
+// CTLENTRY. As the cursor moves it shows the name of the account or category it leaves, and of the next.
+#include "common/code_page.h"
+#include "entry/common_fields.h"
+#include "entry/control_file_program.h"
+#include "entry/programs.h"
+
+namespace ordax {
+namespace {
+
+constexpr int kBillingMethod = 1, kPresentation = 2;
+constexpr int kAccountRow = 17, kCategoryRow = 18, kDescriptionColumn = 26;
+
+constexpr bool IsAccount(int field) { return field == 5 || field == 8 || field == 10 || field == 12; }
+constexpr bool IsCategory(int field) { return IsAccount(field - 1); }
+constexpr bool HasDescription(int field) { return IsAccount(field) || IsCategory(field); }
+
+FormDefinition TypeDefaultsForm(ControlRecord& control) {
+    const std::string rule = Concat("   ", Repeat(kSingleBox.horizontal, 74));
+    LineDefaults& defaults = control.defaults;
+    return {"Media Type Default Record",
+            {
+                "",
+                "",
+                "        NORMAL DEFAULT VALUES (ALL MAY BE OVERRIDDEN FOR ANY MEDIA TYPE)",
+                "",
+                "   Billing method        _   (Gross, Net, Open, Closed, Buildup or Rebate)",
+                "   Markup & amount are   _   (Separate/Combined: only used with Gross Billing)",
+                "   Contract # shown      _   (Yes/No)",
+                "",
+                "                                   GL ACCT   Prof. Reporting Category",
+                "   Markup                _____%    _______             ___",
+                "   Commission            _____%    _______             ___",
+                "   Commission rebate               _______             ___",
+                "   Net amount                      _______             ___",
+                "",
+                "",
+                "",
+                rule,
+                "   This record does not control any billing.  It only provides default values",
+                "   that simplify data entry.  For each field, you should enter the value that",
+                "   is most commonly used when new media types are entered into the system.",
+                rule,
+            },
+            {
+                Choice(control.defaultBillingMethod, 7, 26, "GNOCBR"),
+                Choice(control.defaultMarkupPresentation, 8, 26, "SC"),
+                Choice(control.defaultContractShown, 9, 26, "YN"),
+                DefaultPercent(defaults.markupPercent, 12, 26),
+                DefaultAccount(defaults.markupGlAccount, 12, 36),
+                DefaultCategory(defaults.markupCategory, 12, 56),
+                DefaultPercent(defaults.commissionPercent, 13, 26),
+                DefaultAccount(defaults.commissionGlAccount, 13, 36),
+                DefaultCategory(defaults.commissionCategory, 13, 56),
+                DefaultAccount(defaults.rebateGlAccount, 14, 36),
+                DefaultCategory(defaults.rebateCategory, 14, 56),
+                DefaultAccount(defaults.netGlAccount, 15, 36),
+                DefaultCategory(defaults.netCategory, 15, 56),
+            }};
+}
+
+class TypeDefaultsProgram final : public ControlFileProgram<ControlRecord> {
+public:
+    explicit TypeDefaultsProgram(Workstation& workstation) : ControlFileProgram{workstation, "CTLENTRY"} {}
+
+    FormDefinition formDefinition() override { return TypeDefaultsForm(control.record); }
+
+    HookResult HookOpenFiles() override {
+        control.open();
+        accounts_.open();
+        categories_.open();
+        return HookResult::Accept;
+    }
+
+    void HookCloseFiles() override {
+        control.close();
+        accounts_.close();
+        categories_.close();
+    }
+
+    HookResult HookValidateField(FieldExit exit) override {
+        if (exit.field == kBillingMethod) {
+            SwitchPresentationField(
+                form, kPresentation,
+                BillingMethod{control.record.defaultBillingMethod.letter()} == BillingMethod::Gross);
+        }
+        const bool good = !HasDescription(exit.field) || describe(exit.field);
+        const bool back = GoesBack(exit.exitKey);
+        const int neighbour = exit.field + (back ? -1 : 1);
+        if ((!good && !back) || !HasDescription(neighbour)) return AcceptIf(good);
+        describe(neighbour);
+        return HookResult::Accept;
+    }
+
+    void HookShowDescriptions(int field) override {
+        if (field == describedField_) describe(field);
+    }
+
+    std::optional<LookupList> HookSetLookupRange(int field) override {
+        if (IsAccount(field)) return accounts_.list();
+        return IsCategory(field) ? categories_.list() : std::nullopt;
+    }
+
+private:
+    /// False for an account or a category that may not be used. A blank one may.
+    bool describe(int field) {
+        describedField_ = field;
+        const int row = IsAccount(field) ? kAccountRow : kCategoryRow;
+        const std::string_view code = form[field].value.text();
+        screen.clearRow(row);
+        if (IsBlank(code)) return true;
+        const Lookup lookup = IsAccount(field) ? accounts_.LookupGlAccount(code) : findCategory(code);
+        screen.show(row, kDescriptionColumn,
+                    Concat(IsAccount(field) ? "ACCT - " : "PRC  - ", LeftJustify(code, 8), lookup.text));
+        return lookup.found;
+    }
+
+    Lookup findCategory(std::string_view code) {
+        return NumberValue(code) > 499 ? Lookup{false, "This number must be below 500"}
+                                       : categories_.find(code);
+    }
+
+    GlAccountFileAccess accounts_{station, call};
+    ProfCategoryFileAccess categories_{station, call};
+    int describedField_ = 0;
+};
+
+}  // namespace
+
+HandOver TypeDefaultsEntry(Workstation& station) {
+    TypeDefaultsProgram program{station};
+    return RunEntryProgram(program);
+}
+
+}  // namespace ordax
