@@ -1,0 +1,54 @@
+// Where a report's lines go: to the printer, or into the station's report file for the viewer.
+// Lines end in CR LF, and one that is longer than the width is continued on the next.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "platform/buffered_file.h"
+#include "platform/printer.h"
+
+namespace ordax {
+
+enum class OutputDevice { Printer, ReportFile };
+
+class ReportOutput {
+public:
+    /// Asks the operator about a printer error. True repeats the one write that failed; false gives up,
+    /// and the error then goes on to the program's trap.
+    using RetryQuestion = std::function<bool(const ProgramError& error)>;
+
+    static constexpr int kUnlimitedWidth = 1 << 30;
+
+    ReportOutput(Workstation& station, OutputDevice device, int width, RetryQuestion retry);
+    ReportOutput(const ReportOutput&) = delete;
+    ReportOutput& operator=(const ReportOutput&) = delete;
+    /// A report that an error has cut short keeps what was printed of it, if that can be done quietly.
+    ~ReportOutput();
+
+    /// Stays on the line.
+    void print(std::string_view text);
+    void printLine(std::string_view text = "");
+    /// Moves on to a column, counted from 1: on the next line if this one is already past it.
+    void tab(int column);
+    void printLineAt(int column, std::string_view text);
+    /// Sends the form-feed string without a line end. What follows begins in column 1.
+    void eject(std::string_view formFeed);
+
+    /// Sends all that has been printed so far.
+    void flush();
+    /// Ends the job.
+    void close();
+
+private:
+    void put(std::string_view bytes);
+    void onPrinter(void (PrintJob::*step)());
+
+    int width_;
+    int used_ = 0;  ///< Characters on the current line.
+    RetryQuestion retry_;
+    std::optional<PrintJob> printer_;
+    std::optional<BufferedFile> reportFile_;
+};
+
+}  // namespace ordax

@@ -1,0 +1,156 @@
+// BILLPOST is started twice: by the sort, to post the charges and make the first commit, and by the
+// re-index utility, to make the second.
+//
+// The two are one job. The commit record that is written before the first touches a live file lists all
+// that remains of the run, so from that moment the run is completed whatever happens, if need be by the
+// next program to be started.
+#include "billing/posting.h"
+#include "billing/programs.h"
+#include "billing/run_files.h"
+#include "extension/reindex.h"
+#include "extension/shared_files.h"
+#include "platform/commit.h"
+#include "platform/host_services.h"
+
+namespace ordax {
+namespace {
+
+constexpr std::string_view kJob = "billing run";
+
+std::vector<std::string> FilesToReindex(const CommonBlock& block) {
+    std::vector<std::string> names{ArChargeFile().name, ApprovalFile().name, GlSummaryFile().name,
+                                   NewMasterFile().name};
+    if (block.apInstalled != 0) names.push_back(ApCrossRefFile().name);
+    return names;
+}
+
+Commit CommitBeforeReindex(const CommonBlock& block) {
+    Commit commit{kJob, Concat("commit 1, options ", block.reportOptions)};
+    if (block.arInstalled != 0)
+        commit.replace(kNewReceivables, ArChargeFile().dataFile()).remove(kNewReceivablesIndex);
+    commit.replace(kNewSummary, GlSummaryFile().dataFile()).remove(kNewSummaryIndex);
+    if (block.apInstalled != 0) commit.replace(kNewCrossReference, ApCrossRefFile().dataFile());
+    return commit.write(ApprovalFile().dataFile(), "");
+}
+
+void FlagArMediaCharges(Commit& commit, const Files& files) {
+    const ArControlRecord flagged{.mediaChargesPending = Text<1>{"1"}};
+    if (files.exists(kArControlFile) &&
+        files.open(kArControlFile, OpenMode::Update).size() >= sizeof flagged) {
+        commit.patch(kArControlFile, OffsetIn(flagged, flagged.mediaChargesPending),
+                     flagged.mediaChargesPending);
+    } else {
+        commit.patch(kArControlFile, 0, ImageOf(flagged));
+    }
+}
+
+Commit CommitAfterReindex(Workstation& station) {
+    const CommonBlock& block = station.block;
+    Commit commit{kJob, Concat("commit 2, options ", block.reportOptions)};
+    commit.replace(kNewMaster, MasterFile().dataFile())
+        .replace(kNewMasterIndex, MasterFile().indexFile())
+        .replace(kNewJournal, kJournalFile)
+        .replace(kSortedKeys, kInvoiceKeyFile)
+        .replace(kNewInvoiceCharges, kInvoiceChargeFile);
+    if (block.prInstalled != 0) commit.replace(kNewProfitPostings, kProfitPostingFile);
+
+    const DateTime now = station.clock.now();
+    commit.write(kBillingRunInfoFile, BillingRunInfo(RecordFrom<BillingOptions>(block.reportOptions)))
+        .write(kUnprintedInvoicesMarker, Concat(now.dateText(), " AT ", now.timeText(), "\r\n"));
+    if (block.arInstalled != 0) FlagArMediaCharges(commit, station.files);
+    return commit;
+}
+
+void CheckNetworkCommits(Workstation& station, const Commit& commit) {
+    for (const std::string& name : commit.liveFiles()) CheckNetworkCommit(station, name);
+}
+
+HandOver AbortUnableToSort(Workstation& station) {
+    Console& console = station.console;
+    ClearWorkArea(console);
+    console.beep();
+    console.setColour(kInverse);
+    console.blankRows(12, 17);
+    console.locate(12, 1);
+    console.printLines({"     Unable to sort for billing due to the previous problem.  Correct",
+                        "     the problem  and then select the menu option to ' Bill Clients",
+                        "     and Print Invoices'.", " ",
+                        "                  Press <ESC> to return to the menu."});
+    console.waitEnterOrEsc();
+    DeletePostingWorkFiles(station.files);
+    return station.handOver(kMenuProgram);
+}
+
+HandOver RunPostingStep(Workstation& station, RunPosition& position) {
+    CommonBlock& block = station.block;
+    const Files& files = station.files;
+    if (block.sortPending != 0) return AbortUnableToSort(station);
+    files.open(kUnsortedKeys, OpenMode::Read);  // Without it, this is not the run that has just been sorted.
+    files.remove(kUnsortedKeys);
+    ShowStepTitle(station.console, "STEP 4: ASSIGN INVOICE NUMBERS AND ACCOUNT FOR CHARGES");
+
+    const Commit first = CommitBeforeReindex(block);
+    Commit rest = first;
+    std::string reindexList;
+    for (const std::string& name : FilesToReindex(block)) {
+        ReadFileDefinition(files, name);  // What would keep the commit from being completed must show now.
+        rest.reindex(name);
+        reindexList += name + "\r\n";
+    }
+    PostInvoiceKeys(station, RecordFrom<BillingOptions>(block.reportOptions), position);
+
+    block.runState = RunState::ReindexDone;
+    block.utilityParameter = "BILLPOST." + block.station.stationCode();
+    block.nextProgram = "BILLPOST";
+    files.writeAll(block.utilityParameter, reindexList);
+    rest.then(CommitAfterReindex(station)).begin(files);
+    first.apply(files);
+    CheckNetworkCommits(station, first);
+    return station.handOver("QLXREIDX");
+}
+
+HandOver FinishBillingRun(Workstation& station) {
+    if (Commit::isPending(station.files)) {
+        ShowCentredMessage(station.console, 12, " Media Billing Master file successfully updated .",
+                           Blinking(kInverse));
+        const Commit second = CommitAfterReindex(station);
+        second.run(station.files);
+        CheckNetworkCommits(station, second);
+    } else if (!station.files.exists(kUnprintedInvoicesMarker)) {
+        station.block.suite.menuMessage = "There is no billing run to complete.";
+        return station.handOver(kMenuProgram);
+    }
+    station.block.runState = RunState::FirstStep;
+    station.block.invoicePrintMode = "2";
+    return station.handOver("INVPRINT");
+}
+
+/// The support staff know a failed rename and a failed network check by these numbers.
+void NameFailedFile(RunPosition& position, const ProgramError& error) {
+    const std::string_view name = Split(error.what(), ':').front();
+    if (error.number() == ErrRenameFailed) position.reportText = Concat(name, " in 8619 ");
+    if (error.number() == ErrNetworkCommit) position.reportText = Concat(name, " in 8700 ");
+}
+
+}  // namespace
+
+HandOver BillPost(Workstation& station) {
+    CommonBlock& block = station.block;
+    block.runDate = station.clock.now().dateText();
+    block.programName = "BILLPOST";
+    RunPosition position;
+    try {
+        HandleTable handles;
+        handles.HandleTableExtension();
+        block.requireSuite();
+        ClearWorkArea(station.console);
+        const int step = IntegerValue(block.runState);
+        return step == 0 || step == 2 ? FinishBillingRun(station) : RunPostingStep(station, position);
+    } catch (const ProgramError& error) {
+        NameFailedFile(position, error);
+        const bool abort = ReportRunError(station, RunProgramName::BillPost, error, position);
+        return abort ? AbortUnableToSort(station) : station.handOver(kMenuProgram);
+    }
+}
+
+}  // namespace ordax

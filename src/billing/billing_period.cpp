@@ -1,0 +1,37 @@
+#include "billing/billing_period.h"
+
+#include "platform/record_file.h"
+#include "records/keyed_files.h"
+
+namespace ordax {
+
+ControlRecord ReadControlRecord(const Files& files) {
+    return RecordFile<ControlRecord>{files, ControlFile().dataFile(), OpenMode::Read}.read(
+        ControlRecord::kRecordNumber);
+}
+
+BillingPeriod ReadBillingPeriod(Workstation& station) {
+    const BillingPeriod stored = ReadControlRecord(station.files).billingPeriod;
+    if (stored.billingMonth.blank()) {
+        const DateTime today = station.clock.now();
+        return today.month == 1 ? BillingPeriod::of(12, today.year - 1)
+                                : BillingPeriod::of(today.month - 1, today.year);
+    }
+    const int month = stored.billingMonth.integer();
+    if (!IsDigits(Trim(stored.billingMonth)) || month < 1 || month > 12 || !IsDigits(stored.billingYear)) {
+        throw ProgramError{ErrIllegalValue,
+                           Concat("The stored billing period, ", stored.shown(), ", is not a month.")};
+    }
+    return stored;
+}
+
+Commit AdvanceBillingMonth(const BillingPeriod& closed) {
+    const int month = closed.billingMonth.integer();
+    const int year = closed.billingYear.integer();
+    const ControlRecord control{.billingPeriod = month < 12 ? BillingPeriod::of(month + 1, year)
+                                                            : BillingPeriod::of(1, year + 1)};
+    return Commit{"month end", Concat("closing ", closed.shown())}.patch(
+        ControlFile().dataFile(), OffsetIn(control, control.billingPeriod), ImageOf(control.billingPeriod));
+}
+
+}  // namespace ordax

@@ -1,0 +1,21 @@
+// The current billing period, and its advance at the end of the month.
+#pragma once
+
+#include "platform/commit.h"
+#include "platform/workstation.h"
+#include "records/control_records.h"
+
+namespace ordax {
+
+ControlRecord ReadControlRecord(const Files& files);
+
+/// The period that a month end closes: the stored one or, if that is blank, the month before today's.
+/// Raises error 5 for a stored period that is no month.
+BillingPeriod ReadBillingPeriod(Workstation& station);
+
+/// A commit whose one step stores the month after `closed`.
+Commit AdvanceBillingMonth(const BillingPeriod& closed);
+
+inline constexpr std::string_view kDateUpdated = "Media Billing date updated.";
+
+}  // namespace ordax

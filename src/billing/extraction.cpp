@@ -1,0 +1,197 @@
+#include "billing/extraction.h"
+
+#include <cmath>
+
+#include "batch/keyed_file.h"
+#include "billing/charge_fate.h"
+#include "billing/run_files.h"
+
+namespace ordax {
+namespace {
+
+constexpr int kMasterSlot = 1, kMediaTypeSlot = 2, kApprovalSlot = 3;
+
+/// What the first line that has an amount lacks; empty when nothing is missing.
+std::string_view CheckChargeAccounts(const BillingRecord& charge, const CommonBlock& block) {
+    const auto anyLineLacks = [&](auto field) {
+        return std::ranges::any_of(charge.billingLines(), [&](const BillingLine& line) {
+            return field(line).blank() && line.amount.number() != 0;
+        });
+    };
+    if (block.prInstalled != 0 && anyLineLacks([](const BillingLine& line) { return line.category; })) {
+        return "Profit Reporting categories";
+    }
+    if (block.glInstalled != 0 && anyLineLacks([](const BillingLine& line) { return line.glAccount; })) {
+        return "General Ledger account numbers";
+    }
+    return "";
+}
+
+void ShowAccountsMissing(Console& console, const BillingRecord& charge, std::string_view missing) {
+    ClearWorkArea(console);
+    ShowCentredMessage(
+        console, 14,
+        Concat("Can not Bill client ", charge.clientCode, " media type ", charge.mediaType, '.'));
+    ShowCentredMessage(console, 16, Concat(missing, "  are blank. Correct and retry."));
+    ShowCentredMessage(console, 18, "Press  ESC to return to the menu.");
+    FlushAndWaitEscOrEnter(console);
+}
+
+/// True when the operator goes on without billing the charge.
+bool ShowMissingMediaType(Console& console, const BillingRecord& charge, bool billsAllDue) {
+    ClearWorkArea(console);
+    console.setColour(kNormal);
+    console.locate(6, 1);
+    console.printLines({
+        Concat("      Client         ", charge.clientCode),
+        Concat("      Media Type     ", charge.mediaType),
+        Concat("      Billing Mo     ", charge.billingMonth, '/', charge.billingYear),
+        Concat("      Contract       ", charge.contractNumber),
+        Concat("      Desc           ", charge.description[0]),
+        Concat("                     ", charge.description[1]),
+        Concat("                     ", charge.description[2]),
+        Concat("                     ", charge.description[3]),
+        Concat("      Mkup/Com Amt   ",
+               charge.markupAmount.number() != 0 ? charge.markupAmount : charge.commissionAmount),
+        Concat("      Net Amount     ", charge.netAmount),
+        "",
+    });
+    console.setColour(kBright);
+    if (billsAllDue) {
+        console.printLines({"   This charge cannot be invoiced because there is no such media type",
+                            "   for this client. If you continue the above record will not be billed"});
+    } else {
+        console.printLines({"   There is no such media type for this client. If this client and media",
+                            "   type have been approved for invoicing, this record will NOT be billed,"});
+    }
+    console.printLines({"   but it will be kept in the media master file.", ""});
+    console.beep();
+    console.print("   Press ESC to return to the menu or press ENTER to continue.");
+    const bool goOn = FlushAndWaitEscOrEnter(console) == key::Enter;
+    ClearWorkArea(console);
+    return goOn;
+}
+
+Text<5> RecordNumberText(int number) { return Text<5>{RightJustify(std::to_string(number), 5)}; }
+
+class Extraction {
+public:
+    Extraction(Workstation& station, const BillingOptions& options, RunPosition& position)
+        : station_{station}, options_{options}, position_{position} {
+        if (!options.billsAllDue()) approvals_.emplace(files_, ApprovalFile());
+        if (station.block.prInstalled != 0)
+            profitPostings_.emplace(files_, kNewProfitPostings, OpenMode::Update, Buffering::Stream);
+    }
+
+    ExtractionResult run() {
+        std::vector<bool> met(master_.data().count() + 1);
+        IndexEngine& index = master_.index();
+        position_.useIndex(kMasterSlot, index.name());
+        const IndexResult first = index.IndexFindPrefix(MasterFile().keyNumber);
+        for (IndexResult entry = first; entry; entry = index.IndexNext()) {
+            position_.recordNumber = entry.recordNumber;
+            const BillingRecord charge = master_.read(entry);
+            if (met[entry.recordNumber] || IsAllZero(ImageOf(charge))) throw index.damaged();
+            met[entry.recordNumber] = true;
+            if (!extract(charge)) return ExtractionResult::NothingToBill;
+            progress_.UpdateProgress();
+            position_.useIndex(kMasterSlot, index.name());
+        }
+        // A charge that the index does not list would be missing from the new master.
+        for (int number = 1; number <= master_.data().count(); ++number) {
+            if (!met[number] && !IsAllZero(ImageOf(master_.data().read(number)))) throw index.damaged();
+        }
+        if (!first) return ExtractionResult::NoBillingRecords;
+        if (keys_.count() == 0) return ExtractionResult::NothingToBill;
+        newMaster_.flush();
+        invoiceCharges_.flush();
+        keys_.flush();
+        if (profitPostings_) profitPostings_->flush();
+        return ExtractionResult::KeysWritten;
+    }
+
+private:
+    /// False when the run is to stop.
+    bool extract(BillingRecord charge) {
+        position_.useIndex(kMediaTypeSlot, types_.index().name());
+        const std::optional<MediaTypeRecord> type =
+            types_.find(Concat(charge.clientCode, UpperCase(charge.mediaType)));
+        if (!type) {
+            if (!ShowMissingMediaType(station_.console, charge, options_.billsAllDue())) return false;
+            progress_.ShowProgressScreen();
+        } else if (type->billsNetOnly()) {
+            charge.commissionAmount = charge.markupAmount = charge.rebateAmount = "";
+        }
+        if (const std::string_view missing = CheckChargeAccounts(charge, station_.block); !missing.empty()) {
+            ShowAccountsMissing(station_.console, charge, missing);
+            return false;
+        }
+
+        const bool billable =
+            type && charge.period() <= billThrough_ && (!approvals_ || FindApproval(charge));
+        const ChargeFate fate = FateOf(billable, charge.chargeStatus(), charge.chargeSource());
+        if (fate.invoiced) WriteInvoiceKey(charge, *type, fate.inNewMaster != InNewMaster::Dropped);
+        if (fate.inNewMaster == InNewMaster::AsInvoiced)
+            charge.status = Concat(static_cast<char>(ChargeStatus::Invoiced));
+        if (fate.inNewMaster != InNewMaster::Dropped) newMaster_.append(charge);
+        if (profitPostings_ && fate.profitLines != ProfitLines::None)
+            WriteProfitPostings(charge, fate.profitLines);
+        return true;
+    }
+
+    bool FindApproval(const BillingRecord& charge) {
+        position_.useIndex(kApprovalSlot, approvals_->index().name());
+        return approvals_->find(MediaTypeKey(charge.clientCode, charge.mediaType)) ||
+               approvals_->find(MediaTypeKey(charge.clientCode, {}));
+    }
+
+    void WriteInvoiceKey(const BillingRecord& charge, const MediaTypeRecord& type, bool staysInMaster) {
+        keys_.append({.clientCode = charge.clientCode,
+                      .groupCode = type.billingGroup,
+                      .mediaType = charge.mediaType,
+                      .billingYear = charge.billingYear,
+                      .billingMonth = charge.billingMonth,
+                      .contractNumber = charge.contractNumber,
+                      .chargeRecordNumber = RecordNumberText(invoiceCharges_.append(charge)),
+                      .newMasterRecordNumber =
+                          staysInMaster ? RecordNumberText(newMaster_.count() + 1) : Text<5>{"00000"}});
+    }
+
+    void WriteProfitPostings(const BillingRecord& charge, ProfitLines lines) {
+        const MonthAndYear period = options_.profitPeriod();
+        for (const BillingLine& line : charge.billingLines()) {
+            if (std::abs(line.amount.number()) >= kSmallestPosting) {
+                profitPostings_->append({.clientCode = charge.clientCode,
+                                         .periodYear = period.year,
+                                         .periodMonth = period.month,
+                                         .category = line.category,
+                                         .amount = Text<12>{RightJustify(line.amount, 12)}});
+            }
+            if (lines == ProfitLines::NetOnly) return;
+        }
+    }
+
+    Workstation& station_;
+    const BillingOptions& options_;
+    RunPosition& position_;
+    const Files& files_ = station_.files;
+    const int billThrough_ = options_.billThroughPeriod().period();
+
+    KeyedFile<BillingRecord> master_{files_, MasterFile()};
+    KeyedFile<MediaTypeRecord> types_{files_, MediaTypeFile()};
+    std::optional<KeyedFile<ApprovalRecord>> approvals_;
+    RecordFile<BillingRecord> newMaster_{files_, kNewMaster, OpenMode::Replace, Buffering::Stream};
+    RecordFile<BillingRecord> invoiceCharges_{files_, kNewInvoiceCharges, OpenMode::Replace,
+                                              Buffering::Stream};
+    RecordFile<InvoiceKeyRecord> keys_{files_, kUnsortedKeys, OpenMode::Replace, Buffering::Stream};
+    std::optional<RecordFile<ProfitPostingRecord>> profitPostings_;
+    Progress progress_{station_, master_.data().count()};
+};
+
+}  // namespace
+
+ExtractionResult ExtractCharges(Workstation& station, const BillingOptions& options, RunPosition& position) {
+    return Extraction{station, options, position}.run();
+}
+
+}  // namespace ordax

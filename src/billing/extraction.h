@@ -1,0 +1,19 @@
+// Step 2 of a billing run: one walk through the master in key order, which writes the new master, the
+// charges to be invoiced with their keys, and the profit postings. No live file is changed.
+#pragma once
+
+#include "billing/run_screen.h"
+#include "records/selections.h"
+
+namespace ordax {
+
+enum class ExtractionResult {
+    KeysWritten,
+    NothingToBill,  ///< Nothing is due, or the operator stopped the walk.
+    NoBillingRecords,
+};
+
+/// Raises error 247 unless the master's index leads to each of its charges exactly once.
+ExtractionResult ExtractCharges(Workstation& station, const BillingOptions& options, RunPosition& position);
+
+}  // namespace ordax

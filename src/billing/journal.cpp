@@ -1,0 +1,137 @@
+#include "billing/journal.h"
+
+#include "batch/report_template.h"
+#include "common/print_image.h"
+
+namespace ordax {
+namespace {
+
+constexpr ReportLayout kLayout{.lineWidth = 80, .bottomMargin = 5, .titlesAfterData = false};
+constexpr int kLinesPerBreak = 2;
+constexpr int kDebitColumn = 55;
+
+struct DebitsAndCredits {
+    double debit = 0;
+    double credit = 0;
+
+    void add(const GlTransactionRecord& line) {
+        debit += line.debitAmount.number();
+        credit += line.creditAmount.number();
+    }
+};
+
+class JournalPages {
+public:
+    JournalPages(BatchFrame& frame, const BillingPeriod& period)
+        : clock_{frame.station.clock},
+          period_{period},
+          report_{frame, OutputDevice::Printer, kLayout, [this] { PrintJournalHeader(); }} {}
+
+    void PrintJournalLine(const GlTransactionRecord& line) {
+        if (account_ && line.glAccount != *account_) PrintGlTotals();
+        const bool showAccount = report_.makeRoom(1) || !account_;
+        if (showAccount) report_.printAt(2, line.glAccount);
+        report_.printAt(11, line.mediaType);
+        report_.printAt(24, line.invoiceNumber);
+        report_.printAt(31, line.clientCode);
+        report_.printAt(36, line.contractNumber);
+        report_.printLineAt(kDebitColumn,
+                            FormatPrintImage("#,###,###.## #,###,###.##", line.debitAmount.number(),
+                                             line.creditAmount.number()));
+        account_ = line.glAccount;
+        accountTotals_.add(line);
+        grandTotals_.add(line);
+    }
+
+    void EndJournalReport() {
+        if (report_.headerPrinted()) {
+            report_.setDataEnded(true);
+            PrintGlTotals();
+            PrintGrandTotals();
+            report_.EndReport();
+        }
+        report_.close();
+    }
+
+private:
+    void PrintJournalHeader() {
+        const DateTime now = clock_.now();
+        const std::string forPeriod = Concat("FOR ", period_.shown());
+        report_.printLines(
+            {" ",
+             Concat(' ', now.reportDate(),
+                    "                   GENERAL LEDGER JOURNAL                   PAGE ", report_.pageText()),
+             Concat(' ', now.hourMinute(), "                          MEDIA BILLING")});
+        report_.printLineAt((80 - Length(forPeriod)) / 2, forPeriod);
+        report_.printLines(
+            {" ", "   GL                                                    DEBIT         CREDIT",
+             " NUMBER   MEDIA TYPE   INV #  CLNT CONTRACT NUMBER       AMOUNT        AMOUNT",
+             " -------  ------------ -----  ---- ------------------ ------------ ------------"});
+    }
+
+    void PrintGlTotals() {
+        report_.makeRoom(kLinesPerBreak);
+        report_.printLineAt(kDebitColumn, "____________ ____________");
+        printTotals("                                             TOTALS  ", accountTotals_);
+        const bool pageIsFull = report_.linesLeft() < 4 + kLinesPerBreak;
+        report_.printLineAt(kDebitColumn, "============ ============");
+        if (pageIsFull) {
+            report_.StartReportPage();
+        } else {
+            report_.printLines({" ", " "});
+        }
+        account_.reset();
+        accountTotals_ = {};
+    }
+
+    void PrintGrandTotals() {
+        report_.makeRoom(kLinesPerBreak);
+        report_.printLine(" ");
+        printTotals("                                       GRAND TOTALS  ", grandTotals_);
+    }
+
+    void printTotals(std::string_view label, const DebitsAndCredits& totals) {
+        constexpr std::string_view kImage = "##,###,###.##";
+        report_.print(Concat(label, FormatPrintImage(kImage, totals.debit)));
+        report_.printLineAt(67, FormatPrintImage(kImage, totals.credit));
+    }
+
+    Clock& clock_;
+    BillingPeriod period_;
+    ReportTemplate report_;
+    std::optional<Text<7>> account_;  ///< Whose lines are being printed.
+    DebitsAndCredits accountTotals_;
+    DebitsAndCredits grandTotals_;
+};
+
+}  // namespace
+
+JournalReader::JournalReader(const Files& files)
+    : lines_{files, kJournalFile, OpenMode::Read},
+      keys_{IndexEngine::IndexOpen(files, kJournalKeyFile)},
+      entry_{keys_.holdsIndex() ? keys_.IndexFirst() : IndexResult{}} {}
+
+std::optional<GlTransactionRecord> JournalReader::next() {
+    while (entry_) {
+        const GlTransactionRecord line = lines_.read(entry_.recordNumber);
+        entry_ = keys_.IndexNext();
+        if (!IsAllZero(ImageOf(line))) return line;
+    }
+    return std::nullopt;
+}
+
+bool PrintJournal(BatchFrame& frame, const BillingPeriod& period) {
+    JournalReader journal{frame.station.files};
+    JournalPages pages{frame, period};
+    std::optional<GlTransactionRecord> line = journal.next();
+    if (line) {
+        frame.ShowPrintControlLine();
+    } else {
+        frame.showAndPause(frame.block.noRecordsText);
+    }
+    for (; line && frame.goOnPrinting(); line = journal.next()) pages.PrintJournalLine(*line);
+    pages.EndJournalReport();
+    return !line;
+}
+
+}  // namespace ordax

@@ -1,0 +1,145 @@
+// MONTHEND: prints the journal and, once the operator says that it printed well, has the month closed.
+#include "batch/key_file_rebuild.h"
+#include "billing/billing_period.h"
+#include "billing/journal.h"
+#include "billing/programs.h"
+#include "common/code_page.h"
+
+namespace ordax {
+namespace {
+
+constexpr BatchWording kWording{
+    .controlLine = "       Press F10 to Suspend Printing - Press ESC to Discontinue Printing",
+    .suspended = "                       Press F10 to Continue Printing",
+    .printerMessage = kPlainPrinterMessage,
+    .supportLine = kPlainSupportLine};
+
+void ClearLowerScreen(Console& console) { ClearRows(console, 6, kStatusRow); }
+
+void DrawStatusRule(Console& console) {
+    console.setColour(kNormal);
+    console.printAt(22, 1, Repeat(kDoubleBox.horizontal, Console::kLineWidth));
+}
+
+// The runs of blanks in the long texts make them wrap between words at column 80.
+
+/// True when the operator wants to go on.
+bool ShowMonthEndIntro(Console& console) {
+    ShowTitleBox(console, {29, "ORDAX MEDIA BILLING SYSTEM"}, {37, "End of Month"});
+    console.printLines({
+        "",
+        "   You have selected the 'End of Month' Menu option.  This option prints           a journal of the media billed in the current month.  Once the journal",
+        "   is printed, a new journal is started for the next month's billing.",
+        "",
+        "   Please be sure that this is what you want to do.                                Press ENTER to continue or ESC to return to the menu.",
+    });
+    console.beep();
+    const bool goOn = console.waitEnterOrEsc() == key::Enter;
+    ClearLowerScreen(console);
+    return goOn;
+}
+
+bool AskJournalPrinted(Console& console) {
+    for (;;) {
+        console.beep();
+        console.setColour(kBright);
+        console.printAt(
+            13, 1,
+            "      Media Billing General Ledger Journal has been printed.  If it looks ok          I will purge the file.  Did the report print ok? (Y/N) ");
+        const char answer = ReadKeyboardLine(console);
+        if (answer == 'Y' || answer == 'N') return answer == 'Y';
+    }
+}
+
+void ShowJournalNotPrinted(BatchFrame& frame) {
+    Console& console = frame.console;
+    console.locate(10, 1);
+    console.printLines(
+        {"    Due to the previous problem,the Media Billing General Ledger                    journal has not been completely printed.",
+         ""});
+    if (frame.block.glInstalled != 0) {
+        console.printLines(
+            {"    The media billing totals have not been transferred to the General               Ledger System.",
+             ""});
+    }
+    console.printLines({"    After the problem is fixed, be sure to select End of Month again.", "",
+                        "                         Press ESC to continue"});
+    console.beep();
+    console.waitFor({key::Esc});
+}
+
+void OfferToAdvanceTheMonth(BatchFrame& frame) {
+    Console& console = frame.console;
+    console.beep();
+    PrintCentred(console, 12, "There are no General Ledger records to process. Can't continue.");
+    PrintCentred(console, 14, "Press ESC to return to menu, or ENTER to update Media Billing date.");
+    if (console.waitEnterOrEsc() == key::Esc) return;
+    frame.block.runState = RunState::DateOnly;
+    AdvanceBillingMonth(ReadBillingPeriod(frame.station)).run(frame.station.files);
+    ClearLowerScreen(console);
+    PrintCentred(console, 12, frame.block.suite.menuMessage = kDateUpdated);
+}
+
+bool BuildJournalKeyFile(BatchFrame& frame) {
+    const auto keyOf = [](std::string_view image) {
+        return JournalKey(RecordFrom<GlTransactionRecord>(image));
+    };
+    return RebuildKeyFile(frame, {std::string{kJournalFile}, sizeof(GlTransactionRecord),
+                                  std::string{kJournalKeyFile}, keyOf, "Sorting  Record  # "});
+}
+
+/// Without a general ledger nobody needs the journal any more. Its purge begins the commit that MONTHGL
+/// completes by advancing the period, so that the one never happens without the other.
+void PurgeJournalFiles(Workstation& station) {
+    const Commit purge = Commit{""}.remove(kJournalFile).remove(kJournalKeyFile);
+    AdvanceBillingMonth(ReadBillingPeriod(station)).then(purge).begin(station.files);
+    purge.apply(station.files);
+}
+
+/// True when the month is to be closed.
+bool PrintAndConfirmJournal(BatchFrame& frame) {
+    const Files& files = frame.station.files;
+    DrawStatusRule(frame.console);
+    if (files.open(kJournalFile, OpenMode::UpdateOrCreate).size() == 0) {
+        OfferToAdvanceTheMonth(frame);
+        return false;
+    }
+    if (!BuildJournalKeyFile(frame) || !PrintJournal(frame, ReadControlRecord(files).billingPeriod))
+        return false;
+    ClearLowerScreen(frame.console);
+    const bool printedWell = AskJournalPrinted(frame.console);
+    ClearLowerScreen(frame.console);
+    if (!printedWell) ShowJournalNotPrinted(frame);
+    return printedWell;
+}
+
+HandOver MonthEndExit(Workstation& station) {
+    station.files.removeQuietly(kJournalKeyFile);
+    station.block.nextProgram = kMenuProgram;
+    return station.handOverToNext();
+}
+
+}  // namespace
+
+HandOver MonthEnd(Workstation& station) {
+    CommonBlock& block = station.block;
+    if (!block.startedBySuite()) return station.RunMenuStart();
+    BatchFrame frame{station, "MONTHEND", kWording, FunctionKeys::NumbersWithEnter};
+    block.nextProgram = kMenuProgram;
+    block.workDate = station.clock.now().dateText();
+    if (block.formFeedString == " ") block.formFeedString = kFormFeed;
+    block.pageSetupString = block.printerResetString = " ";
+    try {
+        if (!ShowMonthEndIntro(station.console)) return station.handOverToNext();
+        if (!PrintAndConfirmJournal(frame)) return MonthEndExit(station);
+        if (block.glInstalled == 0) PurgeJournalFiles(station);
+        block.nextProgram = "MONTHGL";
+        return station.handOverToNext();
+    } catch (const ProgramError& error) {
+        frame.ErrorTrap(error);
+        frame.PrintingNotSuccessful();
+        return MonthEndExit(station);
+    }
+}
+
+}  // namespace ordax
