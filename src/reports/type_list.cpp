@@ -1,0 +1,99 @@
+// TYPELIST: the media types of the selection in key order, with their defaults.
+#include "common/print_image.h"
+#include "records/selections.h"
+#include "reports/list_report.h"
+#include "reports/programs.h"
+
+namespace ordax {
+namespace {
+
+constexpr std::string_view kMarkupLine =
+    R"( \  \ \                              \  \          \   \ \ \                              \ \     \ \    \ \   \  MKUP  \     \ \ \)";
+constexpr std::string_view kCommissionLine =
+    R"(      \                                          \         \                  \                            \   \  COMM  \     \ \ \)";
+constexpr std::string_view kRebateLine =
+    R"(                                                                                                                  REBT  \     \ \ \)";
+constexpr std::string_view kNetLine =
+    R"(      \            \ \\                                                                                           NET   \     \ \ \)";
+
+enum RangeIndex { kClients, kMediaTypes };
+
+ListReport::Definition ParseTypeListSelection(const TypeListSelection& selection) {
+    return {"Print Media Type List",
+            " PRINTING MEDIA TYPE LIST ",
+            {{selection.clientFrom, selection.clientTo, kClientTooLow},
+             {selection.mediaTypeFrom, selection.mediaTypeTo, kMediaTypeTooLow}},
+            selection.outputDevice.letter()};
+}
+
+class TypeListReport final : public ListReport {
+public:
+    TypeListReport(Workstation& station, const TypeListSelection& selection)
+        : ListReport{station, ParseTypeListSelection(selection)} {
+        type_.clientCode = selection.clientFrom;
+        type_.mediaType = selection.mediaTypeFrom;
+    }
+
+private:
+    bool OpenReportFiles() override {
+        types_.open();
+        clients_.open();
+        return types_.installed();
+    }
+
+    bool read(RecordOp op) override { return types_.succeeds(op); }
+
+    bool matchesRanges() const override {
+        return range(kClients).holds(type_.clientCode) && range(kMediaTypes).holds(type_.mediaType);
+    }
+
+    void printHeadings(std::string_view reportDate, std::string_view reportTime, int pageNumber) override {
+        printLine(FormatPrintImage(
+            R"(  \      \  \   \                                      MEDIA TYPE LISTING                                                   Page ###)",
+            reportDate, reportTime, pageNumber));
+        for (
+            const std::string_view line : {
+                "  MB                                                  MEDIA BILLING SYSTEM",
+                "",
+                "                                                                                                           -------- DEFAULTS -------",
+                "      CLIENT NAME                       MEDIA TYPE         ATTENTION                        BILLING MARKUP MKUP%",
+                " CLNT MEDIA TYPE DESCRIPTION                           AE  CLIENT CODES                     METHOD  SHOWN  COMM%  TYPE  GL ACCT PRC",
+                " ---- ------------------------------------------------ --- -------------------------------- ------- ------ -----  ----  ------- ---",
+            }) {
+            printLine(line);
+        }
+    }
+
+    void printRecord() override {
+        const LineDefaults& defaults = type_.defaults;
+        const Lookup client = clients_.find(type_.clientCode);
+        makeRoom(5);
+        printLine(FormatPrintImage(
+            kMarkupLine, type_.clientCode, client.text, type_.mediaType, type_.accountExecutive,
+            type_.attention, NamesOfMethod(type_.billingMethod.letter()).onTypeList,
+            type_.presentation() == MarkupPresentation::Separate ? "SEP " : "COMB", defaults.markupPercent,
+            defaults.markupGlAccount, defaults.markupCategory));
+        printLine(FormatPrintImage(
+            kCommissionLine, type_.description,
+            type_.clientNumbers.blank() ? "(NO CLIENT CODES)" : type_.clientNumbers.view(),
+            defaults.commissionPercent, defaults.commissionGlAccount, defaults.commissionCategory));
+        if (!defaults.rebateGlAccount.blank() || !defaults.rebateCategory.blank()) {
+            printLine(FormatPrintImage(kRebateLine, defaults.rebateGlAccount, defaults.rebateCategory));
+        }
+        printLine(FormatPrintImage(kNetLine, type_.billingGroup.blank() ? " " : "BILLING GROUP",
+                                   type_.billingGroup, defaults.netGlAccount, defaults.netCategory));
+        printLine(" ");
+    }
+
+    MediaTypeFileAccess types_{frame.station, frame.call};
+    MediaTypeRecord& type_ = types_.record;
+    ClientFileAccess clients_{frame.station, frame.call};
+};
+
+}  // namespace
+
+HandOver TypeList(Workstation& station) {
+    return TypeListReport{station, RecordFrom<TypeListSelection>(station.block.reportOptions)}.run();
+}
+
+}  // namespace ordax

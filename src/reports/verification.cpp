@@ -1,0 +1,185 @@
+#include "reports/verification.h"
+
+#include "common/print_image.h"
+#include "extension/reindex.h"
+#include "platform/commit.h"
+#include "platform/record_file.h"
+
+namespace ordax {
+namespace {
+
+constexpr std::string_view kVerifiedCopy = "MBNMAST.DAT";
+constexpr int kPageLength = 60;
+
+bool IsPrintable(const BillingRecord& charge) {
+    return std::ranges::all_of(ImageOf(charge), [](char byte) { return byte >= ' ' && byte <= '~'; });
+}
+
+/// The printed list of the charges that are removed.
+class BadRecordList {
+public:
+    explicit BadRecordList(ReportFrame& frame)
+        : frame_{frame}, output_{frame.OpenReportOutput(OutputDevice::Printer, kVerificationLineWidth)} {}
+
+    void PrintBadRecordHeader() {
+        const DateTime now = frame_.station.clock.now();
+        ReportOutput& lines = output_.lines;
+        if (lineCount_ > 0) lines.eject(frame_.block.formFeedString);
+        lines.print(frame_.block.printerResetString);
+        lines.printLineAt(
+            8, Concat("Media Billing master file  BAD RECORDS AS OF ", now.dateText(), "  ", now.timeText()));
+        for (const std::string_view line :
+             {" ", "  Client   Media Type    Contract Number         Reason", " "})
+            lines.printLine(line);
+        lineCount_ = 4;
+    }
+
+    void ListBadRecord(const BillingRecord& charge, std::string_view reason) {
+        if (lineCount_ >= kPageLength) PrintBadRecordHeader();
+        output_.lines.printLine(FormatPrintImage(
+            R"(   \  \  \          \   \                 \     \                                                 \)",
+            charge.clientCode, charge.mediaType, charge.contractNumber, reason));
+        ++lineCount_;
+    }
+
+    void PrintRemovalSummary(int blankRecords, int invalidRecords) {
+        ReportOutput& lines = output_.lines;
+        lines.printLine(" ");
+        lines.printLine(Concat(" ***** ", RunningNumber(blankRecords),
+                               " Blank or unprintable records were removed. ***** "));
+        lines.printLine(" ");
+        lines.printLine(
+            Concat(" ***** ", RunningNumber(invalidRecords), " Invalid records were removed. ***** "));
+        lines.print(frame_.block.printerResetString);
+        lines.eject(frame_.block.formFeedString);
+    }
+
+    void close() {
+        output_.lines.print(frame_.block.printerResetString);
+        output_.lines.close();
+    }
+
+private:
+    ReportFrame& frame_;
+    NumberedOutput output_;
+    int lineCount_ = 0;
+};
+
+class Verification {
+public:
+    Verification(ReportFrame& frame, const VerificationOptions& options) : frame_{frame}, options_{options} {
+        clients_.open();
+        types_.open();
+        // Were either of them damaged, good charges would seem to have no media type or no client.
+        if (types_.installed()) types_.manager().verify();
+        if (options.verifyAllFields) clients_.manager().verify();
+        if (options.printBadRecords) badList_.emplace(frame);
+    }
+
+    bool run() {
+        screen_.ClearScreenWithHeader();
+        screen_.ShowMessageLine(6, badList_ ? "Check your printer and paper.  Press any key to continue."
+                                            : "Press any key to continue.");
+        frame_.station.console.waitKey();
+        if (badList_) badList_->PrintBadRecordHeader();
+
+        const bool completed = CheckMasterRecords();
+        if (completed) ShowRemovalSummary();
+        // No charge is removed before the list of them is safely out.
+        if (badList_) badList_->close();
+        if (completed) ReplaceMasterFile();
+        return completed;
+    }
+
+private:
+    bool CheckMasterRecords() {
+        const int count = master_.count();
+        ShowVerificationProgress(count);
+        for (int number = 1; number <= count; ++number) {
+            screen_.show(14, 41, RunningNumber(number) + ' ', screen_.warning());
+            check(master_.read(number));
+            if (number < count && frame_.CheckKeyboard()) return false;
+        }
+        copy_.flush();
+        return true;
+    }
+
+    void check(const BillingRecord& charge) {
+        if (!IsPrintable(charge)) return;
+        const std::string_view reason = badReason(charge);
+        if (reason.empty()) {
+            copy_.append(charge);
+            return;
+        }
+        ++invalidRecords_;
+        if (badList_) badList_->ListBadRecord(charge, reason);
+    }
+
+    /// Empty for a good charge.
+    std::string_view badReason(const BillingRecord& charge) {
+        if (!types_.find(charge.clientCode, charge.mediaType).found) return "Not in media type file ";
+        return options_.verifyAllFields && !clients_.find(charge.clientCode).found ? "Not in client file "
+                                                                                   : "";
+    }
+
+    void ShowVerificationProgress(int count) {
+        screen_.ClearScreenWithHeader();
+        screen_.ShowMessageLine(6, "Checking the Media Billing Master file for invalid records.");
+        screen_.show(12, 20, Concat(" There are ", RunningNumber(count), " records to process. "),
+                     screen_.warning());
+        screen_.show(14, 20, " Checking record # ", screen_.warning());
+        frame_.keyPrompt = badList_
+                               ? "Press <F10> to suspend printing.  Press <Esc> to terminate processing."
+                               : "Press <F10> to suspend processing.  Press <Esc> to terminate processing.";
+        frame_.resumePrompt = badList_ ? kResumePrintingPrompt : kResumeProcessingPrompt;
+        screen_.ShowBottomMessage(frame_.keyPrompt);
+    }
+
+    void ShowRemovalSummary() {
+        const int blankRecords = master_.count() - copy_.count() - invalidRecords_;
+        if (badList_) {
+            badList_->PrintRemovalSummary(blankRecords, invalidRecords_);
+            return;
+        }
+        screen_.ClearScreenWithHeader();
+        screen_.ShowMessageLine(6, Concat(" ***  ", std::to_string(blankRecords),
+                                          " Blank or unprintable records were removed. ***"));
+        screen_.ShowMessageLine(
+            8, Concat(" *****  ", std::to_string(invalidRecords_), " Invalid records were removed. ***** "));
+        screen_.ShowMessageLine(20, " Press any key to continue. ");
+        frame_.station.console.waitKey();
+    }
+
+    /// The commit gives the new master its index too, so that it is never without one.
+    void ReplaceMasterFile() {
+        const FileDefinition& file = MasterFile();
+        frame_.call.fileName = file.dataFile();
+        ReadFileDefinition(files_,
+                           file.name);  // What would keep the commit from being completed must show now.
+        Commit{"file verification"}
+            .replace(kVerifiedCopy, file.dataFile())
+            .reindex(file.name)
+            .run(files_, ReindexFile);
+        CheckNetworkCommit(frame_.station, file.dataFile());
+    }
+
+    ReportFrame& frame_;
+    const VerificationOptions options_;
+    const EntryScreen& screen_ = frame_.screen;
+    const Files& files_ = frame_.station.files;
+    RecordFile<BillingRecord> master_{files_, MasterFile().dataFile(), OpenMode::Read, Buffering::Stream};
+    RecordFile<BillingRecord> copy_{files_, kVerifiedCopy, OpenMode::Replace, Buffering::Stream};
+    ClientFileAccess clients_{frame_.station, frame_.call};
+    MediaTypeFileAccess types_{frame_.station, frame_.call};
+    std::optional<BadRecordList> badList_;
+    int invalidRecords_ = 0;
+};
+
+}  // namespace
+
+bool ValidateMasterFile(ReportFrame& frame, const VerificationOptions& options) {
+    frame.call.fileName = MasterFile().dataFile();
+    return Verification{frame, options}.run();
+}
+
+}  // namespace ordax
