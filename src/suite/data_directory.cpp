@@ -1,0 +1,64 @@
+#include "suite/data_directory.h"
+
+#include <filesystem>
+
+#include "extension/reindex.h"
+#include "extension/settings_file.h"
+#include "platform/locks.h"
+#include "suite/settings.h"
+
+namespace ordax {
+namespace {
+
+std::string Dictionary() {
+    std::vector<FileDefinition> described = PermanentFiles();
+    described.insert(described.end(), {NewMasterFile(), AuditLogPattern()});
+    std::string records;
+    for (const FileDefinition& file : described) records += ImageOf(FileDictionary::describing(file));
+    return records;
+}
+
+}  // namespace
+
+Agency Agency::unnamed() {
+    Agency agency{"Your Agency", {}, {}};
+    InvoiceFormat& format = agency.format;
+    format.recordKey = InvoiceFormat::kRecordKey;
+    format.linesPerPage = "66";
+    format.linesToPrint = "60";
+    format.titleLine = "08";
+    format.clientNameLine = "13";
+    format.separatorLine = "20";
+    format.columnHeadingLine = "21";
+    format.invoiceTitle[0] = CentredIn("INVOICE", format.invoiceTitle[0].size());
+    format.columnHeading[0] = "         DESCRIPTION                                               AMOUNT";
+    format.markupPhrase = "Agency fee";
+    format.discountPhrase = "You may deduct $ if you pay by MM-DD-YY.";
+    format.totalDuePhrase = RightJustify("TOTAL AMOUNT DUE", format.totalDuePhrase.size());
+    format.rebatePhrase = "Less commission rebate";
+    return agency;
+}
+
+void InitDataDirectory(const Files& files, const Agency& agency) {
+    WriteKeyedFile(files, DictionaryFile().name, Dictionary());
+    WriteKeyedFile(files, ControlFile().name, Concat(ImageOf(agency.control), ImageOf(agency.format)));
+    for (const FileDefinition& file : PermanentFiles()) {
+        if (!files.exists(file.dataFile())) WriteKeyedFile(files, file.name, "");
+    }
+    files.writeAtomically(kSuiteParameterFile,
+                          ImageOf(SuiteParameterRecord{.nextInvoiceNumber = Text<5>{" 1000"}}));
+    files.writeAtomically(kArControlFile, ImageOf(ArControlRecord{}));
+    for (const std::string_view name : {kJournalFile, kProfitPostingFile, kLockFile})
+        files.open(name, OpenMode::Replace);
+    std::filesystem::create_directory(Concat(files.dataPath(), kPrintFolder));
+    files.open(kSupervisorFile, OpenMode::ReplacePrivate).write(0, SupervisorSettingsText());
+    files.writeAtomically(kSettingsFile, SettingsText(agency.company));
+    files.syncDirectory();
+}
+
+void WriteKeyedFile(const Files& files, std::string_view baseName, std::string_view records) {
+    files.writeAtomically(Concat(baseName, ".DAT"), records);
+    ReindexFile(files, baseName);
+}
+
+}  // namespace ordax

@@ -1,0 +1,120 @@
+// The three utilities that work on files. They leave the screen as their caller has drawn it.
+#include "common/csv.h"
+#include "extension/entry_screen.h"
+#include "extension/error_window.h"
+#include "extension/reindex.h"
+#include "records/selections.h"
+#include "suite/programs.h"
+
+namespace ordax {
+namespace {
+
+/// The rows of a list file, each of which must have `items` items and begin with `names` bare names.
+std::vector<CsvRow> ReadList(const Files& files, std::string_view listName, std::size_t items,
+                             std::size_t names) {
+    try {
+        std::vector<CsvRow> rows = ParseCsv(files.readAll(listName));
+        for (const CsvRow& row : rows) {
+            if (row.items.size() != items ||
+                !std::ranges::all_of(std::span{row.items}.first(names), IsBareName)) {
+                throw LineError{row.line, "expected bare file names"};
+            }
+        }
+        return rows;
+    } catch (const LineError& error) {
+        throw ProgramError{ErrBadFileName, Concat(listName, ", ", error.what())};
+    }
+}
+
+void SortAsRequested(const CommonBlock& block, const Files& files) {
+    const std::string input = files.readAll(block.utilityParameter);
+    const std::size_t length = std::max(block.sortRecordLength, 0);
+    if (length == 0 || input.size() % length != 0 ||
+        block.sortKeyCount * 2 != Length(block.sortKeyPositions)) {
+        throw ProgramError{ErrIllegalValue,
+                           Concat(block.utilityParameter, " does not fit the sort request.")};
+    }
+    std::vector<std::string_view> records;
+    for (std::size_t offset = 0; offset < input.size(); offset += length)
+        records.push_back(Mid(input, offset + 1, length));
+
+    // Stable sorts from the last key segment to the first.
+    for (int segment = block.sortKeyCount - 1; segment >= 0; --segment) {
+        const int start = RecordFrom<Int16>(Mid(block.sortKeyPositions, 2 * segment + 1, 2));
+        std::ranges::stable_sort(
+            records, {}, [&](std::string_view record) { return Mid(record, start, block.sortKeyLength); });
+    }
+    std::string output;
+    output.reserve(input.size());
+    for (const std::string_view record : records) output += record;
+    files.writeAll(block.sortOutputFile, output);
+}
+
+void RebuildEveryIndex(const Files& files) {
+    for (const FileDefinition& file : PermanentFiles()) ReindexFile(files, file.name);
+    for (const std::string& name : files.list()) {
+        const std::string capitals = UpperCase(name);
+        if (IsAuditLogName(capitals) && capitals.ends_with(".DAT"))
+            ReindexFile(files, capitals.substr(0, capitals.size() - 4));
+    }
+}
+
+}  // namespace
+
+HandOver RunUtility(Workstation& station, std::string_view name, const std::function<HandOver()>& work) {
+    try {
+        station.block.requireSuite();
+        return work();
+    } catch (const ProgramError& error) {
+        station.block.programName = name;
+        station.block.suite.menuMessage = Concat(name, " failed. ", error.what());
+        ShowErrorReport(station, error);
+        return station.block.startedBySuite() ? station.handOver(kMenuProgram) : HandOver::end();
+    }
+}
+
+HandOver CopyFiles(Workstation& station) {
+    return RunUtility(station, "QLXCOPY2", [&] {
+        const Files& files = station.files;
+        for (const CsvRow& row : ReadList(files, CopyListName(station.block.station.stationCode()), 3, 2)) {
+            if (files.exists(row.items[0])) {
+                files.copy(row.items[0], row.items[1]);
+            } else {
+                files.open(row.items[1], OpenMode::Replace);
+            }
+        }
+        return station.handOverToNext();
+    });
+}
+
+HandOver SortFile(Workstation& station) {
+    return RunUtility(station, "QLXSORT2", [&] {
+        try {
+            SortAsRequested(station.block, station.files);
+            station.block.sortPending = 0;
+        } catch (const ProgramError& error) {
+            // The next program finds the sort still pending, and explains; this row stays below its words.
+            EntryScreen{station}.ShowMessageLine(kCommandRow, Concat("The sort failed. ", error.what()),
+                                                 kBright);
+            station.block.sortPending = 1;
+        }
+        return station.handOverToNext();
+    });
+}
+
+HandOver RebuildIndexes(Workstation& station) {
+    return RunUtility(station, "QLXREIDX", [&] {
+        const Files& files = station.files;
+        const std::string& listName = station.block.utilityParameter;
+        if (listName.empty()) {
+            RebuildEveryIndex(files);
+            station.block.suite.menuMessage = "Indexes rebuilt.";
+        } else {
+            for (const CsvRow& row : ReadList(files, listName, 1, 1)) ReindexFile(files, row.items[0]);
+        }
+        files.syncDirectory();
+        return station.handOverToNext();
+    });
+}
+
+}  // namespace ordax

@@ -1,0 +1,37 @@
+// Loads records from CSV, in the place of the suite's modules that own the files.
+#pragma once
+
+#include <functional>
+
+#include "common/csv.h"
+#include "engine/field_rules.h"
+#include "platform/files.h"
+#include "records/keyed_files.h"
+
+namespace ordax {
+
+/// A column of a CSV file, and the field that it fills. Values are checked and shaped as in a form.
+struct Column {
+    std::string_view name;
+    FieldDefinition field;
+};
+
+/// The rows below the header, which must name the columns in order. Raises `LineError`.
+std::vector<CsvRow> RowsOf(std::string_view csv, const std::vector<Column>& columns);
+/// Raises `LineError` for a row whose values the fields do not take.
+void FillFields(const CsvRow& row, const std::vector<Column>& columns);
+
+/// Adds a record for each row, or changes those columns of the record that has its key. The columns lie over
+/// `record`. All rows are loaded in one commit, or none. Returns their number.
+int ImportRows(const Files& files, const FileDefinition& file, std::span<char> record,
+               const std::vector<Column>& columns, std::string_view csv);
+
+struct ImportKind {
+    std::string_view name;
+    int (*load)(const Files& files, std::string_view csv);
+};
+
+/// Clients, employees, accounts and categories.
+std::span<const ImportKind> ImportKinds();
+
+}  // namespace ordax

@@ -1,0 +1,173 @@
+// ORDMENU: where every job starts and to which every program returns.
+#include <utility>
+
+#include "extension/entry_screen.h"
+#include "extension/program.h"
+#include "platform/record_file.h"
+#include "records/keyed_files.h"
+#include "suite/programs.h"
+#include "suite/settings.h"
+
+namespace ordax {
+namespace {
+
+enum EntryFlags { kDirect = 0, kAsksOptions = 1, kNeedsLedgerNumbers = 2 };
+
+struct MenuEntry {
+    char key;
+    std::string_view label;
+    std::string_view program;
+    int flags = kDirect;
+};
+
+constexpr std::array<MenuEntry, 16> kEntries{{
+    {'1', "Billing Records", "CHGENTRY"},
+    {'2', "Media Types", "TYPENTRY"},
+    {'3', "Media Types Approved for Billing", "APRENTRY"},
+    {'4', "Invoice Format", "FORMENTR"},
+    {'5', "Media Type Defaults", "CTLENTRY"},
+    {'6', "General Ledger Numbers and Period", "GLNENTRY"},
+    {'B', "Bill Clients and Print Invoices", "BILLRUN", kAsksOptions | kNeedsLedgerNumbers},
+    {'R', "Reprint Last Invoices", "INVPRINT"},
+    {'W', "Billing Worksheets", "WSHEETPR", kAsksOptions},
+    {'C', "Reconciliation Report", "RECONPR", kAsksOptions},
+    {'V', "Data Entry Verification List", "AUDITPR", kAsksOptions},
+    {'M', "Master File List", "MASTLIST", kAsksOptions},
+    {'T', "Media Type List", "TYPELIST", kAsksOptions},
+    {'F', "Verify Master File", "MASTFIX"},
+    {'I', "Rebuild Indexes", "QLXREIDX"},
+    {'E', "End of Month", "MONTHEND", kNeedsLedgerNumbers},
+}};
+
+constexpr int kEntryCount = kEntries.size();
+constexpr int kEntriesPerColumn = kEntryCount / 2;
+
+std::optional<int> EntryWithKey(char key) {
+    const auto* const found = std::ranges::find(kEntries, UpperCase(key), &MenuEntry::key);
+    return found == kEntries.end() ? std::nullopt : std::optional{static_cast<int>(found - kEntries.begin())};
+}
+
+/// How the books stand. What cannot be read counts as not set: the menu must come up whatever is wrong.
+struct BooksState {
+    ControlRecord control;
+    bool invoicesWaiting = false;
+    std::string problem;
+
+    explicit BooksState(const Files& files) {
+        try {
+            invoicesWaiting = files.exists(kUnprintedInvoicesMarker);
+            RecordFile<ControlRecord> file{files, ControlFile().dataFile(), OpenMode::Read};
+            if (file.count() > 0) control = file.read(ControlRecord::kRecordNumber);
+        } catch (const ProgramError& error) {
+            problem = error.what();
+        }
+    }
+
+    bool periodStored() const { return !control.billingPeriod.billingMonth.blank(); }
+};
+
+void ShowMenuMessage(const EntryScreen& screen, std::string_view message) {
+    std::vector<std::string> lines = WrapText(message, kScreenColumns);
+    if (lines.size() == 1) lines.emplace(lines.begin());
+    screen.ShowMessageLine(kMessageRow - 1, lines[0], kBright);
+    screen.ShowMessageLine(kMessageRow, lines[1], kBright);
+}
+
+void ShowMenu(Workstation& station, int chosen, std::string_view message) {
+    const EntryScreen screen{station};
+    const BooksState books{station.files};
+    screen.ClearScreenWithHeader();
+    screen.ShowMessageLine(4, station.block.headerText, kBright);
+    screen.ShowMessageLine(
+        5, Concat("Billing period ", books.periodStored() ? books.control.billingPeriod.shown() : "not set"));
+    for (int index = 0; const MenuEntry& entry : kEntries) {
+        const int row = 8 + index % kEntriesPerColumn;
+        const int column = index < kEntriesPerColumn ? 4 : 45;
+        screen.show(row, column, Concat(' ', entry.key, ' '), index == chosen ? kInverse : screen.prompt());
+        screen.show(row, column + 3, Concat(' ', entry.label, ' '),
+                    index == chosen ? kInverse : screen.normal());
+        ++index;
+    }
+    if (books.invoicesWaiting) {
+        screen.ShowMessageLine(18, " Invoices are waiting to be printed: choose R. ", screen.warning());
+    } else {
+        screen.ShowMessageLine(18, "All invoices have been printed.");
+    }
+    ShowMenuMessage(screen, message.empty() ? books.problem : message);
+    screen.ShowMessageLine(kPromptRow, "Press a key, or choose with the arrows and <Enter>.   <Esc>=Leave",
+                           screen.prompt());
+}
+
+/// What the last program left for the operator to read, and where its print job went.
+std::string TakeMessage(SuiteMembers& suite) {
+    const std::string message = std::exchange(suite.menuMessage, "");
+    const std::string job = std::exchange(suite.lastPrintJob, "");
+    return job.empty() ? message : Concat(message, message.empty() ? "" : "  ", "Printed to ", job);
+}
+
+void FinishWhatWasInterrupted(Workstation& station) {
+    try {
+        FinishInterruptedJob(station);
+    } catch (const ProgramError& error) {
+        station.block.suite.menuMessage = error.what();
+    }
+    static_cast<void>(station.locks.take(Access::None));  // Letting go is never refused.
+}
+
+/// Raises an error whose words say why the entry cannot be started.
+HandOver Start(Workstation& station, const MenuEntry& entry) {
+    const BooksState books{station.files};
+    if ((entry.flags & kNeedsLedgerNumbers) != 0 &&
+        (books.control.arGlAccount.blank() || !books.periodStored())) {
+        throw ProgramError{ErrIllegalValue,
+                           "Store the receivables account and the billing period first: choose entry 6."};
+    }
+    HandOver next = station.handOver(entry.program);
+    if ((entry.flags & kAsksOptions) != 0) next = station.handOver(kOptionsProgram);
+    station.block.programName = entry.program;
+    station.block.screenTitle = "Ordax Media Billing";
+    station.block.suite.menuKey = entry.key;
+    return next;
+}
+
+int MoveChoice(int chosen, KeyCode pressed) {
+    int distance = 0;
+    if (pressed == key::Down || pressed == key::Tab) distance = 1;
+    if (pressed == key::Up || pressed == key::ShiftTab) distance = kEntryCount - 1;
+    if (pressed == key::Left || pressed == key::Right) distance = kEntriesPerColumn;
+    return (chosen + distance) % kEntryCount;
+}
+
+}  // namespace
+
+HandOver Menu(Workstation& station) {
+    CommonBlock& block = station.block;
+    ResetCommonBlock(block);
+    block.screenTitle = "Media Billing Menu";
+    station.console.showCursor(false);
+    FinishWhatWasInterrupted(station);
+
+    std::string message = TakeMessage(block.suite);
+    int chosen = EntryWithKey(block.suite.menuKey[0]).value_or(0);
+    for (;;) {
+        ShowMenu(station, chosen, message);
+        const KeyCode pressed = station.console.waitKey();
+        if (pressed == key::Esc) return HandOver::end();
+        const std::optional<int> started = pressed == key::Enter ? chosen : EntryWithKey(pressed.character());
+        if (!started) {
+            const int moved = MoveChoice(chosen, pressed);
+            if (moved == chosen) station.console.beep();
+            chosen = moved;
+            continue;
+        }
+        chosen = *started;
+        try {
+            return Start(station, kEntries.at(chosen));
+        } catch (const ProgramError& refusal) {
+            station.console.beep();
+            message = refusal.what();
+        }
+    }
+}
+
+}  // namespace ordax
