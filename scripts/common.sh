@@ -1,0 +1,26 @@
+# Shared by the scripts, which source it. Sets $root to the top of the project.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Installs those of the Debian packages that are missing.
+need_packages() {
+    local missing=() package as_root=()
+    for package in "$@"; do
+        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
+    done
+    ((${#missing[@]} > 0)) || return 0
+    ((EUID == 0)) || as_root=(sudo)
+    echo "Installing ${missing[*]} ..." >&2
+    "${as_root[@]}" apt-get update -qq >&2
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# Brings build/<preset> up to date.
+build() {
+    need_packages g++ cmake ninja-build libncurses-dev ncurses-base
+    (
+        cd "$root"
+        [[ -f build/$1/build.ninja ]] || cmake --preset "$1" --log-level WARNING >/dev/null
+        cmake --build --preset "$1" "${@:2}" >&2
+    )
+}

@@ -1,0 +1,56 @@
+#include "support/office.h"
+
+#include "suite/data_directory.h"
+#include "suite/import.h"
+#include "suite/settings.h"
+
+namespace ordax::test {
+
+Office::Office(Contents contents) {
+    if (contents == Contents::Fresh) InitDataDirectory(files_, Agency::unnamed());
+    if (contents == Contents::Sample) InitSampleAgency(files_, kNow);
+}
+
+void Office::set(std::string_view key, std::string_view value) const {
+    write(kSettingsFile, Concat(read(kSettingsFile), key, " = ", value, '\n'));
+}
+
+void Office::import(std::string_view kind, std::string_view csv) const {
+    std::ranges::find(ImportKinds(), kind, &ImportKind::name)->load(files_, csv);
+}
+
+void Office::fill(std::string_view baseName, std::string_view images) const {
+    WriteKeyedFile(files_, baseName, images);
+}
+
+std::map<std::string, std::string> Office::snapshot(std::string_view suffix) const {
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : files_.list()) {
+        if (name != kPrintFolder && UpperCase(name).ends_with(suffix)) contents[name] = read(name);
+    }
+    return contents;
+}
+
+std::vector<std::string> Office::printJobs() const {
+    const Files folder{path(kPrintFolder) + '/'};
+    std::vector<std::string> jobs;
+    for (const std::string& name : folder.list()) jobs.push_back(folder.readAll(name));
+    return jobs;
+}
+
+std::vector<std::string> LinesOf(std::string_view printed) {
+    std::vector<std::string> lines;
+    for (const std::string_view line : SplitLines(printed)) lines.emplace_back(TrimRight(line));
+    return lines;
+}
+
+int ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+        return 0;
+    } catch (const ProgramError& error) {
+        return error.number();
+    }
+}
+
+}  // namespace ordax::test

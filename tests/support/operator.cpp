@@ -1,0 +1,241 @@
+#include "support/operator.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "billing/programs.h"
+#include "common/code_page.h"
+#include "entry/programs.h"
+#include "extension/program.h"
+#include "platform/key_decoder.h"
+#include "reports/programs.h"
+#include "suite/programs.h"
+#include "suite/settings.h"
+#include "support/key_names.h"
+#include "support/terminal_driver.h"
+
+namespace ordax::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct Death : std::exception {};
+struct TestIsOver : std::exception {};
+
+const std::map<std::string, std::pair<Program, Access>>& Programs() {
+    static const std::map<std::string, std::pair<Program, Access>> programs{
+#include "program_table.inc"
+        {"ORDMENU", {Menu, Access::None}},
+    };
+    return programs;
+}
+
+/// Nothing stands for "<Wait>".
+std::deque<std::optional<KeyCode>> KeysOf(std::string_view names) {
+    std::deque<std::optional<KeyCode>> keys;
+    for (std::string bytes : TerminalBytesOf(names)) keys.push_back(TakeKey(bytes, false));
+    return keys;
+}
+
+}  // namespace
+
+ChangeGate DiskFullFrom(int nth) {
+    return [nth](Change change, std::string_view name) mutable {
+        if (--nth <= 0 && (change == Change::Write || change == Change::Create)) {
+            throw ProgramError{ErrDiskFull, Concat(name, ": No space left on device")};
+        }
+    };
+}
+
+ChangeGate FailureAt(int nth) {
+    return [nth](Change, std::string_view name) mutable {
+        if (--nth == 0) throw ProgramError{ErrDeviceIo, Concat(name, ": Input/output error")};
+    };
+}
+
+ChangeGate DeathAt(int nth) {
+    return [nth](Change, std::string_view) mutable {
+        if (--nth <= 0) throw Death{};
+    };
+}
+
+/// The host of one workstation. Its thread and the test's never run at the same time.
+class Operator::Desk final : public Terminal, public Clock {
+public:
+    Desk(const Office& office, Launch launch)
+        : gate{launch.gate}, block{NewCommonBlock(office.files(), launch.station)} {
+        block.programName = launch.program;
+        if (launch.prepare) launch.prepare(block);
+        thread_ = std::thread{[this, launch = std::move(launch)] { work(launch); }};
+        awaitTurn(Turn::Test);
+    }
+
+    ~Desk() override {
+        over_ = true;
+        resume();
+        thread_.join();
+    }
+
+    void resume() {
+        if (program.empty()) return;
+        giveTurn(Turn::Programs);
+        awaitTurn(Turn::Test);
+    }
+
+    void show(const Screen& shown) override { screen = shown; }
+
+    std::optional<KeyCode> waitKey(std::optional<milliseconds> timeout) override {
+        for (;;) {
+            while (typed.empty()) awaitTest();
+            const std::optional<KeyCode> next = Take(typed);
+            if (!next) elapsed_ += timeout.value_or(milliseconds{0});
+            if (next || timeout) return next;
+        }
+    }
+
+    std::optional<KeyCode> pollKey() override {
+        if (interruption.empty() || pollsBeforeInterruption-- > 0) return std::nullopt;
+        return Take(interruption);
+    }
+
+    void discardKeys() override {}
+    void beep() override { ++beeps; }
+    void tone(int /*hertz*/, milliseconds /*duration*/) override {}
+
+    DateTime now() override { return moment; }
+    milliseconds elapsed() override { return elapsed_; }
+    void sleep(milliseconds duration) override { elapsed_ += duration; }
+
+    std::deque<std::optional<KeyCode>> typed;
+    std::deque<std::optional<KeyCode>> interruption;
+    int pollsBeforeInterruption = 0;
+    ChangeGate gate;
+    CommonBlock block;
+    DateTime moment = kNow;
+    Screen screen;
+    int beeps = 0;
+    std::string program;
+    std::vector<std::string> trail;
+    bool died = false;
+    std::string farewell;
+
+private:
+    enum class Turn { Programs, Test };
+
+    void giveTurn(Turn turn) {
+        const std::lock_guard lock{mutex_};
+        turn_ = turn;
+        turnChanged_.notify_all();
+    }
+
+    void awaitTurn(Turn turn) {
+        std::unique_lock lock{mutex_};
+        turnChanged_.wait(lock, [&] { return turn_ == turn; });
+    }
+
+    static std::optional<KeyCode> Take(std::deque<std::optional<KeyCode>>& keys) {
+        const std::optional<KeyCode> first = keys.front();
+        keys.pop_front();
+        return first;
+    }
+
+    void awaitTest() {
+        giveTurn(Turn::Test);
+        awaitTurn(Turn::Programs);
+        if (over_) throw TestIsOver{};
+    }
+
+    void work(const Launch& launch) {
+        try {
+            runPrograms(launch);
+        } catch (const Death&) {
+            died = true;
+        } catch (const TestIsOver&) {
+            // Unwinding has closed the files and let go of the locks.
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << program << " let an exception escape: " << error.what();
+        }
+        program.clear();
+        giveTurn(Turn::Test);
+    }
+
+    void runPrograms(const Launch& launch) {
+        const Files files{block.dataPath, [this](Change change, std::string_view name) {
+                              if (gate) gate(change, name);
+                          }};
+        Locks locks{files};
+        const auto canStart = [&](std::string_view name) {
+            return std::ranges::count(launch.missingPrograms, name) == 0 &&
+                   (Programs().contains(std::string{name}) || name == "ORDMENU$");
+        };
+        for (HandOver next{launch.program}; !next.program.empty();) {
+            trail.push_back(program = next.program);
+            // Without a block the menu would start afresh, as the ordax command does.
+            if (trail.size() > 1 && program.starts_with("ORDMENU") && block.dataPath.empty()) return;
+            Console console{*this, *this, screen};
+            Workstation station{block, console, *this, files, locks, canStart, ProgramFolderOfBuild()};
+            if (trail.size() == 1 && launch.instead) {
+                next = launch.instead(station);
+            } else {
+                const auto [function, access] = Programs().at(program);
+                next = EnterProgram(station, function, access);
+            }
+            console.flush();
+            farewell = next.farewell;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable turnChanged_;
+    Turn turn_ = Turn::Programs;
+    bool over_ = false;
+    milliseconds elapsed_{0};
+    std::thread thread_;
+};
+
+Operator::Operator(const Office& office, Launch launch)
+    : desk_{std::make_unique<Desk>(office, std::move(launch))} {}
+
+Operator::~Operator() = default;
+
+Operator& Operator::type(std::string_view keys) {
+    desk_->typed = KeysOf(keys);
+    desk_->resume();
+    return *this;
+}
+
+Operator& Operator::interruptAfter(int polls, std::string_view keys) {
+    desk_->pollsBeforeInterruption = polls;
+    desk_->interruption = KeysOf(keys);
+    return *this;
+}
+
+Operator& Operator::setGate(ChangeGate gate) {
+    desk_->gate = std::move(gate);
+    return *this;
+}
+
+std::string Operator::row(int number) const {
+    std::string glyphs;
+    for (const Cell& cell : screen().cells.at(number - 1)) glyphs += cell.glyph;
+    return ToUtf8(TrimRight(glyphs));
+}
+
+std::string Operator::screenText() const {
+    std::string text;
+    for (int number = 1; number <= kScreenRows; ++number) text += row(number) + '\n';
+    return text;
+}
+
+const Screen& Operator::screen() const { return desk_->screen; }
+int Operator::beeps() { return std::exchange(desk_->beeps, 0); }
+std::string Operator::program() const { return desk_->program; }
+const std::vector<std::string>& Operator::trail() const { return desk_->trail; }
+bool Operator::died() const { return desk_->died; }
+const std::string& Operator::farewell() const { return desk_->farewell; }
+CommonBlock& Operator::block() { return desk_->block; }
+DateTime& Operator::now() { return desk_->moment; }
+
+}  // namespace ordax::test

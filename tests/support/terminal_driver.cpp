@@ -1,0 +1,176 @@
+#include "support/terminal_driver.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include "common/text.h"
+#include "support/key_names.h"
+
+namespace ordax::test {
+namespace {
+
+constexpr int kPatienceMs = 30000;
+
+winsize SizeOf(int rows, int columns) {
+    return {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+}
+
+}  // namespace
+
+std::string ProgramFolderOfBuild() { return ORDAX_PROGRAM_DIR "/"; }
+
+TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int columns)
+    : cells_(rows, std::vector<std::string>(columns, " ")) {
+    command[0].insert(0, ProgramFolderOfBuild());
+    std::vector<char*> arguments(command.size() + 1, nullptr);
+    std::ranges::transform(command, arguments.begin(), [](std::string& word) { return word.data(); });
+
+    int master = -1;
+    int slave = -1;
+    const winsize size = SizeOf(rows, columns);
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw LastHostError("pseudo-terminal");
+    terminal_ = Descriptor{master};
+    const Descriptor childsEnd{slave};
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::tcgetattr(master, &firstSettings_);
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::setsid();
+        ::ioctl(slave, TIOCSCTTY, 0);
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(slave, stream);
+        ::setenv("TERM", "xterm-256color", 1);
+        ::execv(arguments[0], arguments.data());
+        ::_exit(127);
+    }
+}
+
+TerminalDriver::~TerminalDriver() {
+    if (child_ <= 0) return;
+    signal(SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+}
+
+TerminalDriver& TerminalDriver::type(std::string_view keys) {
+    bool afterEscape = false;
+    for (const std::string& bytes : TerminalBytesOf(keys)) {
+        // A key right behind Esc would be taken for that key with Alt.
+        if (afterEscape) std::this_thread::sleep_for(std::chrono::milliseconds{100});
+        if (::write(terminal_.get(), bytes.data(), bytes.size()) < 0) throw LastHostError("pseudo-terminal");
+        afterEscape = bytes == "\x1b";
+    }
+    return *this;
+}
+
+TerminalDriver& TerminalDriver::await(std::string_view text) {
+    while (screenText().find(text) == std::string::npos) {
+        if (!readSome(kPatienceMs))
+            throw std::runtime_error{Concat("waited in vain for \"", text, "\" on:\n", screenText())};
+    }
+    return *this;
+}
+
+TerminalDriver& TerminalDriver::step(std::string_view keys, std::string_view text) {
+    while (readSome(0)) {
+    }
+    for (int number = 1; number <= std::ssize(cells_); ++number) {
+        if (row(number).find(text) != std::string::npos) std::ranges::fill(cells_[number - 1], " ");
+    }
+    return type(keys).await(text);
+}
+
+int TerminalDriver::awaitExit() {
+    while (readSome(kPatienceMs)) {
+    }
+    pollfd terminal{terminal_.get(), POLLIN, 0};
+    if (::poll(&terminal, 1, 0) == 0)
+        throw std::runtime_error{"waited in vain for the end of:\n" + screenText()};
+    int status = 0;
+    rusage usage{};
+    ::wait4(std::exchange(child_, 0), &status, 0, &usage);
+    peakKilobytes_ = usage.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void TerminalDriver::resize(int rows, int columns) {
+    cells_.assign(rows, std::vector<std::string>(columns, " "));
+    const winsize size = SizeOf(rows, columns);
+    ::ioctl(terminal_.get(), TIOCSWINSZ, &size);
+}
+
+void TerminalDriver::signal(int number) const { ::kill(child_, number); }
+
+std::string TerminalDriver::row(int number) const {
+    std::string text;
+    for (const std::string& cell : cells_.at(number - 1)) text += cell;
+    return std::string{TrimRight(text)};
+}
+
+std::string TerminalDriver::screenText() const {
+    std::string text;
+    for (int number = 1; number <= std::ssize(cells_); ++number) text += row(number) + '\n';
+    return text;
+}
+
+bool TerminalDriver::restored() const {
+    termios settings{};
+    ::tcgetattr(terminal_.get(), &settings);
+    return !ownScreen_ && settings.c_lflag == firstSettings_.c_lflag &&
+           settings.c_iflag == firstSettings_.c_iflag &&
+           std::ranges::equal(settings.c_cc, firstSettings_.c_cc);
+}
+
+bool TerminalDriver::readSome(int timeoutMs) {
+    pollfd terminal{terminal_.get(), POLLIN, 0};
+    std::array<char, 16384> bytes;
+    const ssize_t got =
+        ::poll(&terminal, 1, timeoutMs) > 0 ? ::read(terminal_.get(), bytes.data(), bytes.size()) : 0;
+    if (got <= 0) return false;
+    output_.append(bytes.data(), got);
+    while (interpreted_ < output_.size()) {
+        const std::size_t length = interpret(std::string_view{output_}.substr(interpreted_));
+        if (length == 0) break;
+        interpreted_ += length;
+    }
+    return true;
+}
+
+std::size_t TerminalDriver::interpret(std::string_view bytes) {
+    if (bytes[0] == '\x1b') {
+        if (bytes.size() < 3) return 0;
+        if (bytes[1] != '[') return 3;  // The choice of a character set.
+        const std::size_t action = bytes.find_first_not_of("0123456789;?", 2);
+        if (action == std::string_view::npos) return 0;
+        control(bytes.substr(2, action - 2), bytes[action]);
+        return action + 1;
+    }
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : 3;
+    if (bytes.size() < length) return 0;
+    if (lead == '\r') column_ = 0;
+    if (lead == '\n') ++row_;
+    if (lead >= ' ' && row_ < cells_.size() && column_ < cells_[row_].size())
+        cells_[row_][column_++] = bytes.substr(0, length);
+    return length;
+}
+
+void TerminalDriver::control(std::string_view parameters, char action) {
+    if (parameters == "?1049") ownScreen_ = action == 'h';
+    if (action == 'H') {
+        const std::vector<std::string_view> place = Split(parameters, ';');
+        row_ = std::max(IntegerValue(place.front()), 1) - 1;
+        column_ = std::max(IntegerValue(place.back()), 1) - 1;
+    }
+    if (action == 'J') {
+        for (std::vector<std::string>& line : cells_) std::ranges::fill(line, " ");
+    }
+}
+
+}  // namespace ordax::test

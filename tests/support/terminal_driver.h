@@ -1,0 +1,65 @@
+// Runs the real executables on a pseudo-terminal, and keeps the screen that they draw.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/descriptor.h"
+
+namespace ordax::test {
+
+/// With its closing slash.
+std::string ProgramFolderOfBuild();
+
+class TerminalDriver {
+public:
+    /// The first word is a program of the build.
+    explicit TerminalDriver(std::vector<std::string> command, int rows = 25, int columns = 80);
+    TerminalDriver(const TerminalDriver&) = delete;
+    TerminalDriver& operator=(const TerminalDriver&) = delete;
+    ~TerminalDriver();
+
+    /// Keys are named as for `Operator::type`.
+    TerminalDriver& type(std::string_view keys);
+    /// Reads on until the text is on the screen. Raises an error that shows the screen if it does not come.
+    TerminalDriver& await(std::string_view text);
+    /// Types, and waits for the text in what is drawn from then on.
+    TerminalDriver& step(std::string_view keys, std::string_view text);
+    /// The exit status, or 128 and the number of the signal that ended the process.
+    int awaitExit();
+
+    void resize(int rows, int columns);
+    void signal(int number) const;
+
+    /// In UTF-8, without trailing blanks.
+    std::string row(int number) const;
+    std::string screenText() const;
+    /// Every byte that the programs have written.
+    const std::string& output() const { return output_; }
+    /// The terminal has the settings and the screen that it began with.
+    bool restored() const;
+    /// Of the largest program in the chain; known after `awaitExit`.
+    long peakKilobytes() const { return peakKilobytes_; }
+
+private:
+    bool readSome(int timeoutMs);
+    /// Acts on the first character or control sequence. Returns its length; 0 if it has not all come.
+    std::size_t interpret(std::string_view bytes);
+    void control(std::string_view parameters, char action);
+
+    Descriptor terminal_;
+    pid_t child_ = 0;
+    termios firstSettings_{};
+    long peakKilobytes_ = 0;
+    std::string output_;
+    std::size_t interpreted_ = 0;
+    std::vector<std::vector<std::string>> cells_;
+    std::size_t row_ = 0;
+    std::size_t column_ = 0;
+    bool ownScreen_ = false;
+};
+
+}  // namespace ordax::test
