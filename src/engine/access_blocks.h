@@ -39,6 +39,11 @@ public:
     RecordStatus perform(RecordOp op) { return CallRecordManager(op, BytesOf(record)); }
     bool succeeds(RecordOp op) { return perform(op) == RecordStatus::StatusOk; }
     void open() { perform(RecordOp::OpenFile); }
+    /// For a report, which then shows the file as it was at one moment, however long the printing takes.
+    void openFrozen() {
+        open();
+        if (installed()) manager().freeze();
+    }
     void close() { perform(RecordOp::CloseFile); }
 
 protected:

@@ -12,6 +12,7 @@ using enum RecordStatus;
 template <typename Operation>
 auto RecordManager::whileLocked(Access access, Operation operation) {
     if (access == Access::Shared) {
+        if (frozenData_) return operation();
         const FileLock lock{data_, Access::Shared};
         if (catchUp()) return operation();
     }
@@ -116,6 +117,13 @@ void RecordManager::forEach(std::string_view prefix,
     });
 }
 
+void RecordManager::freeze() {
+    frozenData_ = whileLocked(Access::Shared, [this] {
+        index_->storage().loadAll();
+        return files_.readAll(data_.name());
+    });
+}
+
 void RecordManager::verify() {
     int unlisted = 0;
     ScanRecords(data_, definition_.recordLength,
@@ -167,7 +175,12 @@ RecordStatus RecordManager::returnTo(const Bookmark& position, std::span<char> r
 
 std::string RecordManager::stored(int recordNumber) const {
     std::string image(definition_.recordLength, '\0');
-    data_.read(static_cast<std::uint64_t>(recordNumber - 1) * image.size(), image);
+    const std::size_t offset = (recordNumber - 1) * image.size();
+    if (frozenData_) {
+        Mid(*frozenData_, offset + 1, image.size()).copy(image.data(), image.size());
+    } else {
+        data_.read(offset, image);
+    }
     return image;
 }
 

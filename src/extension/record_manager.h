@@ -75,6 +75,8 @@ public:
 
     /// Gives `visit` each record whose key begins with `prefix`, in key order. The position stays.
     void forEach(std::string_view prefix, const std::function<void(std::string_view image)>& visit);
+    /// For a program that only reads: from now on it sees the file as it is at this moment, from memory.
+    void freeze();
     /// Raises error 247 unless the index lists every record of the data file, and nothing else.
     void verify();
 
@@ -110,6 +112,7 @@ private:
     ManagerHeader seenHeader_;  ///< While the index has this header, nobody has changed it.
     std::optional<Current> current_;
     bool indexAtCurrent_ = false;
+    std::optional<std::string> frozenData_;
 };
 
 }  // namespace ordax

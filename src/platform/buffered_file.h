@@ -28,7 +28,8 @@ public:
     void read(std::uint64_t offset, std::span<char> bytes);
     void write(std::uint64_t offset, std::string_view bytes);
 
-    /// Reads the whole file as it is now, so that later changes by others are not seen. Call it first.
+    /// Reads the whole file as it is now, so that later changes by others are not seen. Nothing
+    /// may have been written yet.
     void loadAll();
     void flush();
 

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -95,6 +96,22 @@ void Bequeath(Inheritance& inheritance) {
     if (!inheritance.terminal.firstSettings.empty()) HoldTerminalSignals();
 }
 
+/// A job reads whole files into a fresh process, and faulting that memory in 4 KB at a time would take longer
+/// than all its other work. So the heap is grown once and given large pages, where the host has them.
+void PreferLargePages() {
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    constexpr int kHeapSize = 64 << 20;
+    if (::mallopt(M_TOP_PAD, kHeapSize) == 0) return;
+    ::mallopt(M_MMAP_MAX, 0);
+    ::mallopt(M_TRIM_THRESHOLD, 2 * kHeapSize);
+    // Never used, and never freed: the first makes the heap grow, and the second takes what is allocated
+    // next beyond the small pages that have been touched already.
+    static std::array<void* volatile, 2> spacers;
+    spacers[0] = std::malloc(kLargePage);
+    ::madvise(static_cast<char*>(::sbrk(0)) - kHeapSize, kHeapSize, MADV_HUGEPAGE);
+    spacers[1] = std::malloc(kLargePage);
+}
+
 [[noreturn]] void Execute(const std::string& program) {
     const std::string path = ProgramFolder() + program;
     ::execl(path.c_str(), path.c_str(), nullptr);
@@ -151,6 +168,7 @@ int RunProcess(Inheritance inheritance, const std::function<HandOver(Workstation
     // A printer that has gone away and a file that may grow no further are errors, not the end.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    PreferLargePages();
     std::string farewell;
     try {
         farewell = RunAndHandOver(inheritance, program);

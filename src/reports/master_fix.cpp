@@ -108,7 +108,7 @@ void PrintMasterListing(ReportFrame& frame) {
     frame.screen.ClearScreenWithHeader();
     frame.screen.ShowMessageLine(6, "Printing the Media Billing master file list");
     auto master = BillingAccess<BillingRecord>(frame.station, frame.call, MasterFile().name);
-    master.open();
+    master.openFrozen();
     frame.keyPrompt = kPrintingPrompt;
     frame.resumePrompt = kResumeProcessingPrompt;
     NumberedOutput output = frame.OpenReportOutput(OutputDevice::Printer, kVerificationLineWidth);

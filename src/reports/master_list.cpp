@@ -56,7 +56,11 @@ public:
     }
 
 private:
-    bool OpenReportFiles() override { return master_.succeeds(RecordOp::OpenFile) && master_.installed(); }
+    bool OpenReportFiles() override {
+        master_.openFrozen();
+        return master_.installed();
+    }
+
     bool read(RecordOp op) override { return master_.succeeds(op); }
 
     bool matchesRanges() const override {

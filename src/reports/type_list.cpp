@@ -36,8 +36,8 @@ public:
 
 private:
     bool OpenReportFiles() override {
-        types_.open();
-        clients_.open();
+        types_.openFrozen();
+        clients_.openFrozen();
         return types_.installed();
     }
 

@@ -68,8 +68,8 @@ private:
 class Verification {
 public:
     Verification(ReportFrame& frame, const VerificationOptions& options) : frame_{frame}, options_{options} {
-        clients_.open();
-        types_.open();
+        clients_.openFrozen();
+        types_.openFrozen();
         // Were either of them damaged, good charges would seem to have no media type or no client.
         if (types_.installed()) types_.manager().verify();
         if (options.verifyAllFields) clients_.manager().verify();
