@@ -20,8 +20,10 @@ template <RecordLayout Record>
 class KeyedFile {
 public:
     /// The live file as it is at this moment.
-    KeyedFile(const Files& files, const KeyedFileOf<Record>& file)
-        : file_{file}, data_{files, file.dataFile()}, index_{LoadWithIndex(files, file, data_.storage())} {}
+    KeyedFile(const Files& files, const KeyedFileOf<Record>& file, Buffering buffering = Buffering::Whole)
+        : file_{file},
+          data_{files, file.dataFile(), OpenMode::Update, buffering},
+          index_{LoadWithIndex(files, file, data_.storage())} {}
 
     /// A working copy.
     KeyedFile(const Files& files, const KeyedFileOf<Record>& file, std::string_view dataName,

@@ -177,7 +177,7 @@ private:
     const Files& files_ = station_.files;
     const int billThrough_ = options_.billThroughPeriod().period();
 
-    KeyedFile<BillingRecord> master_{files_, MasterFile()};
+    KeyedFile<BillingRecord> master_{files_, MasterFile(), Buffering::Mapped};
     KeyedFile<MediaTypeRecord> types_{files_, MediaTypeFile()};
     std::optional<KeyedFile<ApprovalRecord>> approvals_;
     RecordFile<BillingRecord> newMaster_{files_, kNewMaster, OpenMode::Replace, Buffering::Stream};

@@ -51,8 +51,8 @@ void PostInvoiceKeys(Workstation& station, const BillingOptions& options, RunPos
     const Files& files = station.files;
     const PostingRun run{station, position, ReadControlRecord(files), options.invoiceDate};
     RecordFile<InvoiceKeyRecord> keys{files, kSortedKeys};
-    RecordFile<BillingRecord> charges{files, kNewInvoiceCharges};
-    RecordFile<BillingRecord> newMaster{files, kNewMaster, OpenMode::Update, Buffering::Stream};
+    RecordFile<BillingRecord> charges{files, kNewInvoiceCharges, OpenMode::Read, Buffering::Mapped};
+    RecordFile<BillingRecord> newMaster{files, kNewMaster, OpenMode::Update, Buffering::LastPass};
     InvoiceNumbering numbering{files};
     GeneralLedger ledger{run};
     std::optional<Receivables> receivables;

@@ -16,9 +16,14 @@ BufferedFile::BufferedFile(File file, Buffering buffering)
     : file_{std::move(file)},
       buffering_{buffering},
       blockSize_{buffering == Buffering::Sparse ? kSmallBlock : kLargeBlock},
-      size_{file_.size()} {}
+      size_{file_.size()},
+      mapping_{buffering == Buffering::Mapped ? file_.map() : nullptr} {}
 
 void BufferedFile::read(std::uint64_t offset, std::span<char> bytes) {
+    if (mapping_ && offset + bytes.size() <= size_) {
+        std::memcpy(bytes.data(), mapping_.get() + offset, bytes.size());
+        return;
+    }
     while (!bytes.empty()) {
         const std::size_t within = offset % blockSize_;
         const std::size_t length = std::min(bytes.size(), blockSize_ - within);
@@ -43,6 +48,7 @@ void BufferedFile::write(std::uint64_t offset, std::string_view bytes) {
 }
 
 void BufferedFile::loadAll() {
+    if (mapping_) return;
     size_ = file_.size();
     for (std::size_t index = 0; index * blockSize_ < size_; ++index) blockAt(index);
 }
@@ -61,6 +67,7 @@ void BufferedFile::flush() {
 
 void BufferedFile::recycleBlocks() {
     flush();
+    if (buffering_ == Buffering::LastPass) file_.startWriteBack(0, blocks_.size() * blockSize_);
     for (Block& block : blocks_) {
         if (block.bytes) spare_.push_back(std::move(block.bytes));
     }
@@ -70,7 +77,8 @@ void BufferedFile::recycleBlocks() {
 
 BufferedFile::Block& BufferedFile::blockAt(std::size_t index) {
     if (index < blocks_.size() && blocks_[index].bytes) return blocks_[index];
-    if (buffering_ == Buffering::Stream && resident_ == kStreamBlocks) recycleBlocks();
+    const bool streaming = buffering_ == Buffering::Stream || buffering_ == Buffering::LastPass;
+    if (streaming && resident_ == kStreamBlocks) recycleBlocks();
     if (spare_.empty()) spare_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
     file_.read(index * blockSize_, {spare_.back().get(), blockSize_});
 

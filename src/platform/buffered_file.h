@@ -10,9 +10,11 @@
 namespace ordax {
 
 enum class Buffering {
-    Whole,   ///< Every block that was touched stays in memory, and nothing is written before `flush()`.
-    Sparse,  ///< As `Whole` with small blocks, for a few reads and writes here and there.
-    Stream,  ///< For passing through a large file: blocks are written and reused as memory fills.
+    Whole,     ///< Every block that was touched stays in memory, and nothing is written before `flush()`.
+    Sparse,    ///< As `Whole` with small blocks, for a few reads and writes here and there.
+    Stream,    ///< For passing through a large file: blocks are written and reused as memory fills.
+    LastPass,  ///< As `Stream`, for a file that is flushed next: the disk keeps up with the pass.
+    Mapped,    ///< For reading a file that nobody else is writing: no copy of it is made.
 };
 
 class BufferedFile {
@@ -48,6 +50,7 @@ private:
     Buffering buffering_;
     std::size_t blockSize_;
     std::uint64_t size_;
+    std::shared_ptr<const char> mapping_;
     std::vector<Block> blocks_;
     std::vector<std::unique_ptr<char[]>> spare_;
     std::size_t resident_ = 0;

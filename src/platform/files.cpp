@@ -2,12 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
 #include "common/text.h"
 
@@ -76,6 +76,18 @@ void File::truncate(std::uint64_t length) {
 void File::sync() {
     files_->announce(Change::Flush, name_);
     if (::fdatasync(descriptor()) != 0) throw LastHostError(name_);
+}
+
+void File::startWriteBack(std::uint64_t offset, std::uint64_t length) const {
+    ::sync_file_range(descriptor(), static_cast<off_t>(offset), static_cast<off_t>(length),
+                      SYNC_FILE_RANGE_WRITE);
+}
+
+std::shared_ptr<const char> File::map() const {
+    const std::size_t length = size();
+    void* const bytes = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, descriptor(), 0);
+    if (bytes == MAP_FAILED) return nullptr;
+    return {static_cast<const char*>(bytes), [bytes, length](const char*) { ::munmap(bytes, length); }};
 }
 
 Files::Files(std::string dataPath, ChangeGate gate)

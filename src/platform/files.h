@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
     void truncate(std::uint64_t length);
     /// Returns when all that was written is on the disk.
     void sync();
+    /// Has the disk begin on a part of the file, so that `sync()` will have less to wait for.
+    void startWriteBack(std::uint64_t offset, std::uint64_t length) const;
+    /// All of a file that is not empty, as it is from moment to moment; null where the host cannot do that.
+    std::shared_ptr<const char> map() const;
     /// True when the file has been deleted, or another has been renamed over it, since it was opened.
     bool superseded() const;
 
