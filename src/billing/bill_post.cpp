@@ -34,13 +34,15 @@ Commit CommitBeforeReindex(const CommonBlock& block) {
 }
 
 void FlagArMediaCharges(Commit& commit, const Files& files) {
-    const ArControlRecord flagged{.mediaChargesPending = Text<1>{"1"}};
-    if (files.exists(kArControlFile) &&
-        files.open(kArControlFile, OpenMode::Update).size() >= sizeof flagged) {
-        commit.patch(kArControlFile, OffsetIn(flagged, flagged.mediaChargesPending),
-                     flagged.mediaChargesPending);
+    const std::string stored = files.exists(kArControlFile) ? files.readAll(kArControlFile) : "";
+    auto control = RecordFrom<ArControlRecord>(stored);
+    control.mediaChargesPending = "1";
+    // The other bytes are the receivables module's: they are written only to fill up a short record.
+    if (stored.size() >= sizeof control) {
+        commit.patch(kArControlFile, OffsetIn(control, control.mediaChargesPending),
+                     control.mediaChargesPending);
     } else {
-        commit.patch(kArControlFile, 0, ImageOf(flagged));
+        commit.patch(kArControlFile, 0, ImageOf(control));
     }
 }
 

@@ -71,13 +71,13 @@ void ShowJournalNotPrinted(BatchFrame& frame) {
 void OfferToAdvanceTheMonth(BatchFrame& frame) {
     Console& console = frame.console;
     console.beep();
-    PrintCentred(console, 12, "There are no General Ledger records to process. Can't continue.");
-    PrintCentred(console, 14, "Press ESC to return to menu, or ENTER to update Media Billing date.");
+    ShowCentredMessage(console, 12, "There are no General Ledger records to process. Can't continue.");
+    ShowCentredMessage(console, 14, "Press ESC to return to menu, or ENTER to update Media Billing date.");
     if (console.waitEnterOrEsc() == key::Esc) return;
     frame.block.runState = RunState::DateOnly;
     AdvanceBillingMonth(ReadBillingPeriod(frame.station)).run(frame.station.files);
     ClearLowerScreen(console);
-    PrintCentred(console, 12, frame.block.suite.menuMessage = kDateUpdated);
+    ShowCentredMessage(console, 12, frame.block.suite.menuMessage = kDateUpdated);
 }
 
 bool BuildJournalKeyFile(BatchFrame& frame) {
