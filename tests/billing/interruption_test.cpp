@@ -1,0 +1,145 @@
+// A billing run and a month end are stopped at each of their file changes in turn, and started again.
+#include "small_agency.h"
+
+namespace ordax::test {
+namespace {
+
+using Books = std::map<std::string, std::string>;
+
+struct Mishap {
+    const char* name;
+    ChangeGate (*at)(int nth);
+};
+
+/// Starts a job from the menu and sees it through as far as it goes: says that a journal printed well, and
+/// answers all else with Esc. False when the job made fewer than `nth` changes.
+bool StopJob(const SmallAgency& agency, std::string_view keys, const Mishap& mishap, int nth) {
+    int changes = 0;
+    Operator clerk{agency};
+    clerk.setGate([&changes, gate = mishap.at(nth)](Change change, std::string_view name) {
+        ++changes;
+        gate(change, name);
+    });
+    clerk.type(keys);
+    for (int screens = 0; screens < 5 && !clerk.died() && clerk.program() != "ORDMENU"; ++screens)
+        clerk.type(testing::Value(clerk, Shows("print ok?")) ? "Y<Enter>" : "<Esc>");
+    EXPECT_TRUE(clerk.died() || clerk.program() == "ORDMENU") << clerk.screenText();
+    return changes >= nth;
+}
+
+/// The names of the files that differ.
+std::string Differences(const Books& left, const Books& right) {
+    Books different;
+    std::ranges::set_symmetric_difference(left, right, std::inserter(different, different.end()));
+    std::string names;
+    for (const auto& file : different) names += file.first + ' ';
+    return names;
+}
+
+Books BooksAfterBillingFrom(std::string_view firstNumber) {
+    const SmallAgency agency;
+    agency.setNextInvoiceNumber(firstNumber);
+    Operator{agency}.type(kBill);
+    return agency.books();
+}
+
+class Interruption : public testing::TestWithParam<Mishap> {
+protected:
+    static void ExpectTheMonthClosedOnce(std::string_view generalLedger) {
+        const auto prepare = [&](const SmallAgency& agency) {
+            agency.set("general_ledger", generalLedger);
+            agency.setCharges({{"0001", "TV", "T1", "BC", "0326", "850.00", "150.00"}});
+            agency.write("glpost.dat", "last month's");
+            Operator{agency}.type(kBillAndPrint);
+        };
+        const SmallAgency undisturbed;
+        prepare(undisturbed);
+        const Books open = undisturbed.books();
+        Operator{undisturbed}.type(kCloseMonth);
+        ASSERT_EQ(undisturbed.period(), "042026");
+
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(nth);
+            const SmallAgency agency;
+            prepare(agency);
+            if (!StopJob(agency, "E<Enter>", GetParam(), nth)) {
+                EXPECT_GT(nth, 10);
+                return;
+            }
+            Operator clerk{agency};
+            if (agency.period() == "032026") {
+                ASSERT_EQ(Differences(agency.books(), open), "");
+                clerk.type(kCloseMonth);
+            }
+            ASSERT_EQ(Differences(agency.books(), undisturbed.books()), "");
+        }
+    }
+};
+
+TEST_P(Interruption, OfABillingRunEndsWithEveryChargeBilledOnce) {
+    const Books unbilled = SmallAgency{}.books();
+    const Books billed = BooksAfterBillingFrom(" 1000");
+    const Books billedWithNumbersSkipped = BooksAfterBillingFrom(" 1006");
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const SmallAgency agency;
+        if (!StopJob(agency, "B<F9>", GetParam(), nth)) {
+            EXPECT_GT(nth, 50);
+            return;
+        }
+        Operator clerk{agency};
+        bool skipped = false;
+        if (!agency.has("MBINVCTL.DAT")) {
+            skipped = agency.nextInvoiceNumber() == " 1006";
+            ASSERT_EQ(Differences(agency.books(), unbilled), skipped ? "ORPARM.DAT " : "");
+            clerk.type(kBill);
+        }
+        ASSERT_EQ(Differences(agency.books(), skipped ? billedWithNumbersSkipped : billed), "");
+    }
+}
+
+TEST_P(Interruption, OfAMonthEndEndsWithTheMonthPostedAndAdvancedOnce) { ExpectTheMonthClosedOnce("yes"); }
+
+TEST_P(Interruption, OfAMonthEndWithoutGeneralLedgerEndsWithTheMonthAdvancedOnce) {
+    ExpectTheMonthClosedOnce("no");
+}
+
+INSTANTIATE_TEST_SUITE_P(, Interruption,
+                         testing::Values(Mishap{"Death", DeathAt}, Mishap{"FullDisk", DiskFullFrom},
+                                         Mishap{"Failure", FailureAt}),
+                         [](const auto& mishap) { return mishap.param.name; });
+
+/// Leaves a run that has begun its commit and has yet to replace a live file.
+void DieAtTheFirstCommit(const SmallAgency& agency) {
+    const auto gate = [](Change change, std::string_view name) {
+        if (change == Change::Rename && name == "ARCHARG.DAT") DeathAt(1)(change, name);
+    };
+    ASSERT_TRUE(Operator(agency, {.gate = gate}).type("B<F9>").died());
+}
+
+TEST(Recovery, CanItselfBeInterruptedAtEveryChange) {
+    const Books billed = BooksAfterBillingFrom(" 1000");
+    for (int nth = 1;; ++nth) {
+        const SmallAgency agency;
+        DieAtTheFirstCommit(agency);
+        const Operator first{agency, {.gate = DeathAt(nth)}};
+        const Operator second{agency, {.station = "B02"}};
+        ASSERT_EQ(Differences(agency.books(), billed), "") << nth;
+        if (first.died()) continue;
+        EXPECT_THAT(first, Shows("An interrupted billing run has been completed."));
+        EXPECT_THAT(first, Shows("Invoices are waiting to be printed"));
+        return;
+    }
+}
+
+TEST(Recovery, ComesBeforeAnyOtherJobAndKeepsItOutUntilItSucceeds) {
+    const SmallAgency agency;
+    Operator clerk{agency, {.station = "B02", .gate = DiskFullFrom(3)}};
+    DieAtTheFirstCommit(agency);
+    EXPECT_THAT(clerk.type("1"), testing::AllOf(IsIn("ORDMENU"), Shows("cannot be completed yet")));
+    EXPECT_THAT(clerk.setGate({}).type("R"), Shows("Ready the printer"));
+    EXPECT_EQ(Differences(agency.books(), BooksAfterBillingFrom(" 1000")), "");
+}
+
+}  // namespace
+}  // namespace ordax::test
