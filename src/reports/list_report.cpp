@@ -53,7 +53,8 @@ void ListReport::printReport() {
     const bool installed = OpenReportFiles();
     frame.keyPrompt = kPrintingPrompt;
     frame.resumePrompt = kResumePrintingPrompt;
-    frame.call.fileName = toReportFile() ? ReportFileName(frame.block.station.stationCode()) : kPrinterName;
+    outputName_ = toReportFile() ? ReportFileName(frame.block.station.stationCode()) : kPrinterName;
+    frame.call.fileName = outputName_;
     NumberedOutput output =
         frame.OpenReportOutput(toReportFile() ? OutputDevice::ReportFile : OutputDevice::Printer, kLineWidth);
     output_ = &output.lines;
@@ -75,14 +76,21 @@ void ListReport::printReport() {
 int ListReport::walk() {
     const bool everything = noSelection();
     int recordsPrinted = 0;
-    for (bool more = read(RecordOp::ReadKeyAtLeast); more; more = read(RecordOp::ReadNext)) {
-        reportStopped_ = frame.CheckKeyboard();
+    for (RecordOp op = RecordOp::ReadKeyAtLeast; readMainFile(op); op = RecordOp::ReadNext) {
+        reportStopped_ = frame.CheckKeyboard(TypeAhead::Dropped);
         if (reportStopped_) break;
         if (!everything && !matchesRanges()) continue;
         ++recordsPrinted;
         printRecord();
     }
     return recordsPrinted;
+}
+
+/// Until the next read, an error is the output's, and the error window is to name it.
+bool ListReport::readMainFile(RecordOp op) {
+    const bool found = read(op);
+    frame.call.fileName = outputName_;
+    return found;
 }
 
 void ListReport::printLine(std::string_view text) {

@@ -118,7 +118,7 @@ void PrintMasterListing(ReportFrame& frame) {
     const BillingRecord& charge = master.record;
     PrintMasterListingHeader(output.lines, frame.block, started, 1);
     bool more = master.installed() && master.succeeds(RecordOp::ReadFirst);
-    for (int printed = 0; more && !frame.CheckKeyboard();
+    for (int printed = 0; more && !frame.CheckKeyboard(TypeAhead::Kept);
          ++printed, more = master.succeeds(RecordOp::ReadNext)) {
         if (printed > 0 && printed % kRecordsPerPage == 0)
             PrintMasterListingHeader(output.lines, frame.block, started, printed / kRecordsPerPage + 1);

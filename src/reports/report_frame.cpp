@@ -13,13 +13,14 @@ void ReportFrame::ShowKeyPrompt() {
     station.console.ClearTypeAhead();
 }
 
-bool ReportFrame::CheckKeyboard() {
+bool ReportFrame::CheckKeyboard(TypeAhead afterResume) {
     const std::optional<KeyCode> pressed = station.console.pollKey();
     if (pressed == key::F10) {
         screen.ShowBottomMessage(resumePrompt);
         station.console.ClearTypeAhead();
         station.console.waitFor({key::F10});
-        ShowKeyPrompt();
+        screen.ShowBottomMessage(keyPrompt);
+        if (afterResume == TypeAhead::Dropped) station.console.ClearTypeAhead();
     }
     return pressed == key::Esc;
 }

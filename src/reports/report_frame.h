@@ -21,6 +21,8 @@ struct NumberedOutput {
     ReportOutput lines;
 };
 
+enum class TypeAhead { Kept, Dropped };
+
 class ReportFrame {
 public:
     explicit ReportFrame(Workstation& workstation)
@@ -37,7 +39,7 @@ public:
     /// Shows the prompt on row 25, and drops the keys that are waiting.
     void ShowKeyPrompt();
     /// Reads one waiting key; F10 suspends until it is pressed again. True when the key is Esc.
-    bool CheckKeyboard();
+    bool CheckKeyboard(TypeAhead afterResume);
 
     /// The error trap. Runs `main`; after an error, reports it and leaves by `resume`, which is told how many
     /// errors there have been.

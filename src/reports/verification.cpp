@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::string_view kVerifiedCopy = "MBNMAST.DAT";
 constexpr int kPageLength = 60;
+/// No operation of the record manager: it tells the reader of an error report how far the job had come.
+constexpr RecordOp kRenaming{78};
 
 bool IsPrintable(const BillingRecord& charge) {
     return std::ranges::all_of(ImageOf(charge), [](char byte) { return byte >= ' ' && byte <= '~'; });
@@ -98,7 +100,7 @@ private:
         for (int number = 1; number <= count; ++number) {
             screen_.show(14, 41, RunningNumber(number) + ' ', screen_.warning());
             check(master_.read(number));
-            if (number < count && frame_.CheckKeyboard()) return false;
+            if (number < count && frame_.CheckKeyboard(TypeAhead::Kept)) return false;
         }
         copy_.flush();
         return true;
@@ -153,9 +155,10 @@ private:
     /// The commit gives the new master its index too, so that it is never without one.
     void ReplaceMasterFile() {
         const FileDefinition& file = MasterFile();
+        // What would keep the commit from being completed must show now.
+        ReadFileDefinition(files_, file.name);
         frame_.call.fileName = file.dataFile();
-        ReadFileDefinition(files_,
-                           file.name);  // What would keep the commit from being completed must show now.
+        frame_.call.recordOp = kRenaming;
         Commit{"file verification"}
             .replace(kVerifiedCopy, file.dataFile())
             .reindex(file.name)
