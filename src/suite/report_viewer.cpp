@@ -12,22 +12,31 @@ constexpr int kSidewaysStep = 26;
 
 /// The lines of a report. A line that is only a form feed stands for a page break.
 std::vector<std::string_view> ReportLines(std::string_view report, const CommonBlock& block) {
+    // The printer strings are taken off before the text is cut up, for they may hold any byte.
+    const std::string pageTop = block.pageSetupString + "\r\n";
+    const std::string ending = Concat(block.printerResetString, kFormFeed, "\r\n");
+    if (report.ends_with(ending)) report.remove_suffix(ending.size());
+
     std::vector<std::string_view> lines;
     lines.reserve(report.size() / 64);
-    const auto add = [&](std::string_view line) {
-        lines.push_back(line == block.pageSetupString ? "" : line);
+    const auto take = [&](std::string_view prefix) {
+        const bool found = report.starts_with(prefix);
+        if (found) report.remove_prefix(prefix.size());
+        return found;
     };
-    for (std::string_view line : SplitLines(report)) {
-        const std::size_t formFeed = line.find(kFormFeed);
-        if (formFeed == std::string_view::npos) {
-            add(line);
-            continue;
+    while (!report.empty()) {
+        std::string_view line;
+        if (take(kFormFeed)) {
+            line = kFormFeed;
+            take("\r\n");
+        } else if (!take(pageTop)) {
+            line = report.substr(0, report.find('\n'));
+            line = line.substr(0, line.find(kFormFeed));
+            report.remove_prefix(line.size());
+            take("\n");
+            if (line.ends_with('\r')) line.remove_suffix(1);
         }
-        std::string_view before = line.substr(0, formFeed);
-        if (before.ends_with(block.printerResetString)) before.remove_suffix(block.printerResetString.size());
-        if (!IsBlank(before)) add(before);
-        lines.push_back(kFormFeed);
-        if (formFeed + 1 < line.size()) add(line.substr(formFeed + 1));
+        lines.push_back(line);
     }
     if (!lines.empty() && lines.back() == kFormFeed) lines.pop_back();
     return lines;
