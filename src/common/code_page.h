@@ -13,6 +13,8 @@ std::string ToUtf8(std::string_view text);
 
 /// Nothing when the text holds a control character or one that the code page lacks.
 std::optional<std::string> FromUtf8(std::string_view utf8);
+/// Some editors begin a UTF-8 file with that mark.
+std::string_view WithoutByteOrderMark(std::string_view utf8);
 
 /// The pieces that boxes are drawn with.
 struct BoxGlyphs {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/code_page.h"
+
 namespace ordax {
 namespace {
 
@@ -33,7 +35,7 @@ std::string TakeItem(std::string_view& text, int line) {
 }  // namespace
 
 std::vector<CsvRow> ParseCsv(std::string_view text) {
-    TakePrefix(text, "\xEF\xBB\xBF");
+    text = WithoutByteOrderMark(text);
     std::vector<CsvRow> rows;
     for (int line = 1; !text.empty(); ++line) {
         if (TakeLineEnd(text)) continue;

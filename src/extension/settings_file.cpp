@@ -1,5 +1,6 @@
 #include "extension/settings_file.h"
 
+#include "common/code_page.h"
 #include "common/station_string.h"
 #include "common/text.h"
 #include "platform/host_services.h"
@@ -14,13 +15,21 @@ std::string WithoutComment(std::string_view line) {
     return Trim(text).starts_with('#') ? "" : text.substr(0, text.find(" # "));
 }
 
+/// A damaged file must not get its control codes to the terminal.
+std::string Printable(std::string_view text) {
+    std::string shown{text};
+    std::ranges::replace_if(
+        shown, [](char c) { return !CharacterKey(c).printable(); }, '?');
+    return shown;
+}
+
 }  // namespace
 
 void ReadSettingsFile(const Files& files, std::string_view name,
                       const std::map<std::string_view, SettingReader>& keys) {
     const std::string content = files.readAll(name);
     int lineNumber = 0;
-    for (const std::string_view written : SplitLines(content)) {
+    for (const std::string_view written : SplitLines(WithoutByteOrderMark(content))) {
         ++lineNumber;
         const auto refusal = [&](const std::string& problem) {
             return ProgramError{ErrIllegalValue,
@@ -33,7 +42,7 @@ void ReadSettingsFile(const Files& files, std::string_view name,
         if (equals == std::string_view::npos) throw refusal("expected \"key = value\"");
         const std::string_view key = Trim(line.substr(0, equals));
         const auto reader = keys.find(key);
-        if (reader == keys.end()) throw refusal(Concat("unknown key \"", key, '"'));
+        if (reader == keys.end()) throw refusal(Concat("unknown key \"", Printable(key), '"'));
         const std::string_view expected = reader->second(Trim(line.substr(equals + 1)));
         if (!expected.empty()) throw refusal(Concat(key, " must be ", expected));
     }
