@@ -1,0 +1,55 @@
+#include "extension/program.h"
+
+#include "platform/commit.h"
+#include "support/operator.h"
+
+namespace ordax::test {
+namespace {
+
+class CommitLeftBehind : public testing::Test {
+protected:
+    CommitLeftBehind() {
+        office.write("PRCAT.NEW", LeftJustify("777Late", 33));
+        Commit{"import"}.replace("PRCAT.NEW", "PRCAT.DAT").reindex("PRCAT").begin(office.files());
+    }
+
+    bool completed() const {
+        return !Commit::isPending(office.files()) && office.read("PRCAT.DAT").starts_with("777Late");
+    }
+
+    const Office office;
+};
+
+TEST_F(CommitLeftBehind, IsCompletedByTheMenuWhichSaysSoAndLetsGoOfTheFiles) {
+    const Operator clerk{office};
+    EXPECT_TRUE(completed());
+    EXPECT_THAT(clerk, Shows("An interrupted import has been completed."));
+    EXPECT_THAT(Operator(office, {.station = "B02"}).type("I"), Shows("Indexes rebuilt."));
+}
+
+TEST_F(CommitLeftBehind, IsCompletedByAnyProgramBeforeItStartsWhichThenSharesTheFiles) {
+    const Operator clerk{office, {.program = "TYPENTRY"}};
+    EXPECT_TRUE(completed());
+    EXPECT_THAT(clerk, IsIn("TYPENTRY"));
+    EXPECT_THAT(Operator(office, {.program = "TYPENTRY", .station = "B02"}), IsIn("TYPENTRY"));
+}
+
+TEST_F(CommitLeftBehind, IsLeftAloneWhileItsOwnerLives) {
+    Locks owner{office.files()};
+    ASSERT_TRUE(owner.take(Access::Exclusive));
+    EXPECT_THAT(Operator{office}.type("1"), Shows("The billing files are in use at another workstation."));
+    EXPECT_TRUE(office.files().exists("PRCAT.NEW"));
+}
+
+TEST_F(CommitLeftBehind, KeepsEveryJobFromStartingUntilItCanBeCompleted) {
+    Operator clerk{office, {.gate = DiskFullFrom(1)}};
+    for (const char* keys : {"", "1", "B<F9>"}) {
+        EXPECT_THAT(clerk.type(keys), IsIn("ORDMENU"));
+        EXPECT_THAT(clerk, Shows("The interrupted import cannot be completed yet."));
+    }
+    EXPECT_THAT(clerk.setGate({}).type("1"), IsIn("CHGENTRY"));
+    EXPECT_TRUE(completed());
+}
+
+}  // namespace
+}  // namespace ordax::test

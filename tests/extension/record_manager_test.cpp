@@ -1,0 +1,234 @@
+#include "extension/record_manager.h"
+
+#include <sys/wait.h>
+
+#include "extension/reindex.h"
+#include "support/operator.h"
+
+namespace ordax::test {
+namespace {
+
+using enum RecordOp;
+using enum RecordStatus;
+using testing::AnyOf;
+using testing::ElementsAre;
+
+/// One workstation's use of the category file, whose records are written here as "100Name".
+class Categories {
+public:
+    explicit Categories(const Office& office, ChangeGate gate = {})
+        : files_{office.path(), std::move(gate)} {}
+
+    RecordStatus perform(RecordOp op, std::string_view text = "") {
+        record_ = text;
+        call.recordOp = op;
+        return manager_.PerformRecordOp(call, record_.bytes());
+    }
+
+    /// The record that is read, or "none".
+    std::string read(RecordOp op, std::string_view key = "") {
+        return perform(op, key) == StatusOk ? std::string{TrimRight(record_)} : "none";
+    }
+
+    /// In key order. The index must list exactly what the data file holds.
+    std::vector<std::string> all() {
+        manager_.verify();
+        std::vector<std::string> records;
+        manager_.forEach("", [&](std::string_view image) { records.emplace_back(TrimRight(image)); });
+        return records;
+    }
+
+    RecordCall call;
+
+private:
+    Files files_;
+    RecordManager manager_{files_, "PRCAT", 33};
+    Text<33> record_;
+};
+
+void FillWith(const Office& office, const std::vector<std::string>& records) {
+    std::string images;
+    for (const std::string& record : records) images += LeftJustify(record, 33);
+    office.write("PRCAT.DAT", images);
+    ReindexFile(office.files(), "PRCAT");
+}
+
+class KeyedFile : public testing::Test {
+protected:
+    KeyedFile() { FillWith(office, {"300Fees", "100Media", "200Commission"}); }
+
+    const Office office{Contents::Fresh};
+};
+
+TEST_F(KeyedFile, IsReadByKeyAndInKeyOrderFromAPositionThatCanBeSaved) {
+    Categories file{office};
+    const std::tuple<RecordOp, const char*, const char*> steps[]{
+        {ReadByKey, "150", "none"},      {ReadKeyAtLeast, "301", "none"},
+        {ReadFirst, "", "100Media"},     {ReadPrevious, "", "none"},
+        {ReadNext, "", "200Commission"}, {SavePosition, "", ""},
+        {ReadLast, "", "300Fees"},       {ReadNext, "", "none"},
+        {ReadByKey, "100", "100Media"},  {ReturnToPosition, "", "200Commission"},
+        {ReadNext, "", "300Fees"},       {ReadKeyAtLeast, "101", "200Commission"},
+    };
+    for (const auto& [op, key, record] : steps) EXPECT_EQ(file.read(op, key), record) << static_cast<int>(op);
+    EXPECT_EQ(file.call.position.recordNumber, 3);
+}
+
+TEST_F(KeyedFile, RefusesATakenKeyZeroesADeletedRecordAndReusesItsPlace) {
+    Categories file{office};
+    EXPECT_EQ(file.perform(AddRecord, "200Again"), DuplicateKey);
+    file.read(ReadByKey, "300");
+    EXPECT_EQ(file.perform(RewriteRecord, "200Again"), DuplicateKey);
+    EXPECT_EQ(file.perform(RewriteRecord, "050Fees"), StatusOk);
+    file.read(ReadByKey, "100");
+    EXPECT_EQ(file.perform(DeleteRecord), StatusOk);
+    EXPECT_EQ(office.read("PRCAT.DAT").substr(33, 33), Repeat('\0', 33));
+
+    EXPECT_EQ(file.perform(AddRecord, "400Rebates"), StatusOk);
+    EXPECT_EQ(office.read("PRCAT.DAT"),
+              LeftJustify("050Fees", 33) + LeftJustify("400Rebates", 33) + LeftJustify("200Commission", 33));
+    EXPECT_THAT(file.all(), ElementsAre("050Fees", "200Commission", "400Rebates"));
+}
+
+TEST_F(KeyedFile, NeverOverwritesOrDeletesWhatAnotherStationHasChanged) {
+    Categories mine{office};
+    Categories theirs{office};
+    for (const RecordOp theirChange : {RewriteRecord, DeleteRecord}) {
+        mine.read(ReadByKey, "200");
+        theirs.read(ReadByKey, "200");
+        theirs.perform(theirChange, "200Theirs");
+        EXPECT_EQ(mine.perform(RewriteRecord, "200Mine"), ChangedByOtherUser);
+        EXPECT_EQ(mine.perform(DeleteRecord), ChangedByOtherUser);
+    }
+    EXPECT_THAT(mine.all(), ElementsAre("100Media", "300Fees"));
+}
+
+TEST_F(KeyedFile, AWalkSeesWhatOthersAddAndGoesOnFromARecordTheyDelete) {
+    Categories mine{office};
+    Categories theirs{office};
+    mine.read(ReadFirst);
+    theirs.perform(AddRecord, "150New");
+    EXPECT_EQ(mine.read(ReadNext), "150New");
+    mine.perform(SavePosition);
+    theirs.perform(DeleteRecord);
+    EXPECT_EQ(mine.read(ReturnToPosition), "none");
+    EXPECT_EQ(mine.read(ReadNext), "200Commission");
+
+    theirs.read(ReadByKey, "200");
+    theirs.perform(DeleteRecord);
+    EXPECT_EQ(mine.read(ReadPrevious), "100Media");
+}
+
+TEST_F(KeyedFile, AMissingIndexIsRebuiltButMissingDataIsNeverHidden) {
+    office.files().remove("PRCAT.IDX");
+    EXPECT_THAT(Categories{office}.all(), ElementsAre("100Media", "200Commission", "300Fees"));
+
+    office.write("PRCAT.DAT", LeftJustify("300Fees", 33));
+    EXPECT_EQ(ErrorOf([&] { Categories{office}; }), 247);
+    office.write("PRCAT.DAT", Repeat('9', 99));
+    EXPECT_EQ(ErrorOf([&] { Categories{office}.read(ReadFirst); }), 247);
+    office.files().remove("PRCAT.DAT");
+    EXPECT_EQ(ErrorOf([&] { Categories{office}; }), 53);
+    EXPECT_FALSE(office.files().exists("PRCAT.DAT"));
+}
+
+TEST_F(KeyedFile, AnEmptyLogWithoutAnIndexTakesTheSameChargeTwice) {
+    office.write("MBLOGB07.DAT", "");
+    RecordManager log{office.files(), "MBLOGB07", 484};
+    Text<484> entry{"0012"};
+    RecordCall add{.recordOp = AddRecord};
+    for (int time = 0; time < 2; ++time) EXPECT_EQ(log.PerformRecordOp(add, entry.bytes()), StatusOk);
+    EXPECT_EQ(office.read("MBLOGB07.DAT").size(), 2 * 484);
+}
+
+TEST_F(KeyedFile, Record32768IsError61AndChangesNothing) {
+    std::vector<std::string> records;
+    for (int number = 1; number <= 32766; ++number)
+        records.push_back({'A', static_cast<char>(number / 256), static_cast<char>(number)});
+    FillWith(office, records);
+    Categories file{office};
+    EXPECT_EQ(file.perform(AddRecord, "100Last"), StatusOk);
+    const auto before = office.snapshot("");
+    EXPECT_EQ(ErrorOf([&] { file.perform(AddRecord, "200Too many"); }), 61);
+    EXPECT_TRUE(office.snapshot("") == before);
+
+    file.perform(DeleteRecord);
+    EXPECT_EQ(file.perform(AddRecord, "200Room again"), StatusOk);
+}
+
+TEST_F(KeyedFile, TwoProcessesAddingAtOnceLoseNothingAndTakeEachKeyOnce) {
+    FillWith(office, {});
+    // Each has 250 keys of its own, and both try for 250 more.
+    const auto addAll = [&](int own) {
+        Categories file{office};
+        int added = 0;
+        for (int number = 0; number < 750; ++number) {
+            if (number % 3 == 0 || number % 3 == own)
+                added += file.perform(AddRecord, ZeroFilled(number, 3)) == StatusOk ? 1 : 0;
+        }
+        return added - 250;
+    };
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(addAll(1));
+    const int wonHere = addAll(2);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(wonHere + WEXITSTATUS(status), 250);
+    EXPECT_EQ(Categories{office}.all().size(), 750);
+}
+
+/// A file whose one index node is full, so that an add splits it, and a write that is cut short.
+class InterruptedWrite : public testing::TestWithParam<std::pair<RecordOp, const char*>> {
+protected:
+    InterruptedWrite() {
+        for (int number = 101; number <= 149; ++number) before.push_back(std::to_string(number));
+        after = before;
+        if (GetParam().first != AddRecord) after.erase(after.begin());
+        if (GetParam().first != DeleteRecord) after.emplace_back(GetParam().second);
+    }
+
+    /// Tries the write with the trouble at each of its changes. `check` gets what a station that has had the
+    /// file open all along then finds.
+    void atEachChange(ChangeGate (*trouble)(int),
+                      const std::function<void(const std::vector<std::string>&)>& check) const {
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(nth);
+            FillWith(office, before);
+            Categories bystander{office};
+            try {
+                Categories writer{office, trouble(nth)};
+                writer.read(ReadFirst);
+                writer.perform(GetParam().first, GetParam().second);
+            } catch (const std::exception&) {
+                check(bystander.all());
+                EXPECT_EQ(bystander.perform(AddRecord, "999"), StatusOk);
+                continue;
+            }
+            EXPECT_GT(nth, 3);
+            EXPECT_EQ(bystander.all(), after);
+            return;
+        }
+    }
+
+    const Office office{Contents::Fresh};
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+};
+
+TEST_P(InterruptedWrite, ThatFailsLeavesTheFileAsItWas) {
+    atEachChange(FailureAt, [&](const auto& found) { EXPECT_EQ(found, before); });
+}
+
+TEST_P(InterruptedWrite, ByDeathOrADiskThatStaysFullIsWhollyMadeOrNotAtAll) {
+    for (const auto trouble : {DeathAt, DiskFullFrom})
+        atEachChange(trouble, [&](const auto& found) { EXPECT_THAT(found, AnyOf(before, after)); });
+}
+
+INSTANTIATE_TEST_SUITE_P(AddRewriteDelete, InterruptedWrite,
+                         testing::Values(std::pair{AddRecord, "500New"}, std::pair{RewriteRecord, "500Moved"},
+                                         std::pair{DeleteRecord, ""}));
+
+}  // namespace
+}  // namespace ordax::test

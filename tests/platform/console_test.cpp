@@ -1,0 +1,95 @@
+#include "platform/console.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/key_decoder.h"
+
+namespace ordax::test {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::ElementsAre;
+
+std::vector<KeyCode> KeysIn(std::string input) {
+    std::vector<KeyCode> keys;
+    while (const std::optional<KeyCode> pressed = TakeKey(input, false)) keys.push_back(*pressed);
+    return keys;
+}
+
+TEST(KeyDecoder, KnowsTheKeysOfEachFamilyOfTerminals) {
+    const std::pair<const char*, int> scanCodes[]{
+        {"\033OP", 59},   {"\033[11~", 59}, {"\033[[A", 59}, {"\0331", 59},   {"\033[20~", 67},
+        {"\033[21~", 68}, {"\0330", 68},    {"\033[2~", 82}, {"\033[3~", 83}, {"\033[5~", 73},
+        {"\033[6~", 81},  {"\033[F", 79},   {"\033[4~", 79}, {"\033OA", 72},  {"\033[Z", 15},
+    };
+    for (const auto& [bytes, code] : scanCodes)
+        EXPECT_THAT(KeysIn(bytes), ElementsAre(ExtendedKey(code))) << bytes + 1;
+    EXPECT_THAT(KeysIn("\033\033x\177\n"),
+                ElementsAre(key::Esc, key::Esc, CharacterKey('x'), key::Backspace, key::Enter));
+}
+
+TEST(KeyDecoder, TypesNothingOfAnUnknownSequenceOrAWideCharacter) {
+    const std::vector<KeyCode> keys = KeysIn("\033[15;2~€a");
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_FALSE(keys[0].printable() || keys[0] == key::Esc || keys[1].printable());
+    EXPECT_EQ(keys[2], CharacterKey('a'));
+}
+
+TEST(KeyDecoder, WaitsForTheRestOfASequenceThatComesInPieces) {
+    std::string input;
+    for (const char byte : std::string_view{"\033[20"}) EXPECT_EQ(TakeKey(input += byte, true), std::nullopt);
+    EXPECT_EQ(TakeKey(input += '~', true), key::F9);
+}
+
+class ConsoleOnAScript : public testing::Test, Terminal, Clock {
+protected:
+    std::string typed;
+    milliseconds time{0};
+    int frames = 0;
+    Console console{*this, *this};
+
+private:
+    void show(const Screen& /*screen*/) override { ++frames; }
+    std::optional<KeyCode> waitKey(std::optional<milliseconds> /*timeout*/) override { return pollKey(); }
+    std::optional<KeyCode> pollKey() override { return TakeKey(typed, false); }
+    void discardKeys() override { typed.clear(); }
+    void beep() override {}
+    void tone(int /*hertz*/, milliseconds /*duration*/) override {}
+    DateTime now() override { return {}; }
+    milliseconds elapsed() override { return time; }
+    void sleep(milliseconds duration) override { time += duration; }
+};
+
+TEST_F(ConsoleOnAScript, TextWrapsAtColumn80AndNeverScrolls) {
+    console.printAt(24, 80, "ab");
+    console.printAt(25, 80, "cd");
+    const auto& cells = console.screen().cells;
+    EXPECT_EQ((std::string{cells[23][79].glyph, cells[24][0].glyph, cells[24][79].glyph}), "abc");
+}
+
+TEST_F(ConsoleOnAScript, ACounterIsShownAtMostThirtyTimesASecondAndAlwaysBeforeAWait) {
+    for (; time <= milliseconds{1000}; ++time) console.pollKey();
+    EXPECT_THAT(frames, testing::AllOf(testing::Ge(20), testing::Le(30)));
+    frames = 0;
+    console.waitKey(milliseconds{1});
+    EXPECT_EQ(frames, 1);
+}
+
+TEST_F(ConsoleOnAScript, FunctionKeysTypeDigitsWhereAProgramAsksForThat) {
+    console.setFunctionKeys(FunctionKeys::Digits);
+    typed = "\033OP\033[21~\033[A";
+    for (const KeyCode expected : {CharacterKey('1'), CharacterKey('0'), key::Up})
+        EXPECT_EQ(console.waitKey(), expected);
+}
+
+TEST_F(ConsoleOnAScript, LookingForEscKeepsOtherKeysUnlessEscIsAmongThem) {
+    typed = "ab";
+    EXPECT_FALSE(console.takeEscape());
+    EXPECT_EQ(console.waitKey(), CharacterKey('a'));
+    typed = "\033";
+    EXPECT_TRUE(console.takeEscape());
+    EXPECT_EQ(console.pollKey(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace ordax::test

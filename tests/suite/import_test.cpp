@@ -1,0 +1,60 @@
+#include "suite/import.h"
+
+#include "index/index_engine.h"
+#include "support/office.h"
+
+namespace ordax::test {
+namespace {
+
+using testing::StartsWith;
+using testing::ThrowsMessage;
+
+constexpr std::string_view kClientHeader = "code,name,address1,address2,city_line,contact,total_due_phrase\n";
+
+TEST(Import, ShapesCodesAsTheFormsDoAndPutsEachColumnInItsPlace) {
+    const Office office{Contents::Fresh};
+    office.import("clients", Concat(kClientHeader, "a7,Café Nord,1 Quay,Floor 2,\"Bath, ME\",Jo,PAY THIS\n"));
+    office.import("employees", "code,name\r\n7,Ann Lee\r\n");
+    office.import("accounts", "account,name,type\n120.5,Cash,n\n");
+    office.import("categories", "code,name\n5,Print");
+
+    EXPECT_EQ(
+        office.read("CLIENT.DAT"),
+        Concat("00A7", LeftJustify("Caf\x82 Nord", 32), LeftJustify("1 Quay", 32), LeftJustify("Floor 2", 32),
+               LeftJustify("Bath, ME", 30), LeftJustify("Jo", 25 + 66), LeftJustify("PAY THIS", 25 + 74)));
+    EXPECT_EQ(office.read("EMPLOYEE.DAT"), LeftJustify("007Ann Lee", 96));
+    EXPECT_EQ(office.read("GLACCTNN.DAT"), LeftJustify("0120.50Cash", 37) + "N       ");
+    EXPECT_EQ(office.read("PRCAT.DAT"), LeftJustify("005Print", 33));
+    EXPECT_TRUE(IndexEngine::IndexOpen(office.files(), "CLIENT.IDX").IndexFind("000A7"));
+}
+
+TEST(Import, ReplacesByKeyAndKeepsTheBytesThatBelongToTheOwningModule) {
+    const Office office{Contents::Fresh};
+    office.fill(EmployeeFile(), {RecordFrom<EmployeeRecord>(LeftJustify("007Old name", 28) + "payroll")});
+    office.import("employees", "code,name\n8,First\n7,Ann\n008,Second\n");
+    EXPECT_EQ(office.read("EMPLOYEE.DAT"),
+              LeftJustify("007Ann", 28) + LeftJustify("payroll", 68) + LeftJustify("008Second", 96));
+}
+
+TEST(Import, ABadRowIsNamedByItsLineAndNothingIsLoaded) {
+    const Office office;
+    const auto before = office.snapshot("");
+    const std::tuple<const char*, std::string, const char*> cases[]{
+        {"employees", "", "line 1: the header row must be code,name"},
+        {"employees", "name,code\nAnn,7", "line 1: the header row must be code,name"},
+        {"employees", "code,name\n7,Ann\n\n8", "line 4: expected 2 columns"},
+        {"employees", "code,name\n7,Ann\n ,Bo", "line 3: code is missing"},
+        {"employees", "code,name\n1234,Bo", "line 2: code is longer than 3"},
+        {"employees", "code,name\n7," + Repeat('n', 26), "line 2: name is longer than 25"},
+        {"employees", "code,name\n7,\033[2J", "line 2: name holds a character"},
+        {"accounts", "account,name,type\n10000,Cash,N", "line 2: account"},
+        {"accounts", "account,name,type\n12x,Cash,N", "line 2: account"},
+        {"categories", "code,name\n0,None", "line 2: code"},
+    };
+    for (const auto& [kind, csv, message] : cases)
+        EXPECT_THAT([&] { office.import(kind, csv); }, ThrowsMessage<LineError>(StartsWith(message))) << csv;
+    EXPECT_EQ(office.snapshot(""), before);
+}
+
+}  // namespace
+}  // namespace ordax::test
