@@ -1,0 +1,67 @@
+#include <csignal>
+
+#include "support/office.h"
+#include "support/terminal_driver.h"
+
+namespace ordax::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr std::string_view kMenu = "<Esc>=Leave";
+
+class RealTerminal : public testing::Test {
+protected:
+    const Office office;
+    const std::vector<std::string> ordax{"ordax", "--data", office.path()};
+};
+
+TEST_F(RealTerminal, TheMenuRebuildsTheIndexesAndLeavesTheTerminalAsItWasFound) {
+    const std::vector<std::string> names = office.files().list();
+    office.files().remove("MBMASTER.IDX");
+    TerminalDriver terminal{ordax};
+    terminal.await(kMenu).step("i", "Indexes rebuilt.");
+    EXPECT_FALSE(terminal.restored());
+    EXPECT_EQ(terminal.type("<Esc>").awaitExit(), 0);
+    EXPECT_TRUE(terminal.restored());
+    EXPECT_EQ(office.files().list(), names);
+}
+
+TEST_F(RealTerminal, CtrlCOrAFatalSignalRestoresItEvenAfterAHandOver) {
+    for (const int number : {SIGINT, SIGHUP, SIGTERM, SIGSEGV}) {
+        TerminalDriver terminal{ordax};
+        terminal.await(kMenu).step("1", "<F1>=Add");
+        if (number == SIGINT) {
+            terminal.type("\x03");
+        } else {
+            terminal.signal(number);
+        }
+        EXPECT_EQ(terminal.awaitExit(), 128 + number);
+        EXPECT_TRUE(terminal.restored()) << number;
+    }
+}
+
+TEST_F(RealTerminal, KeysTypedAheadOfAHandOverReachTheNextProgram) {
+    TerminalDriver terminal{ordax};
+    terminal.await(kMenu).step("2<F1>12<Enter>", "Birchwood Furniture Co.");
+    EXPECT_THAT(terminal.row(5), HasSubstr("0012"));
+}
+
+TEST_F(RealTerminal, TwentyFourRowsLoseTheFirstAndFewerGetANoticeUntilItIsEnlarged) {
+    TerminalDriver terminal{ordax, 24, 80};
+    terminal.await(kMenu);
+    EXPECT_THAT(terminal.row(1), HasSubstr("Media Billing Menu"));
+    EXPECT_THAT(terminal.row(24), HasSubstr(kMenu));
+
+    for (const auto& [rows, columns] : {std::pair{23, 80}, {25, 79}}) {
+        terminal.resize(rows, columns);
+        terminal.await("at least 80 x 24");
+        terminal.resize(40, 120);
+        terminal.await(kMenu);
+        EXPECT_THAT(terminal.row(2), HasSubstr("Media Billing Menu"));
+        EXPECT_THAT(terminal.row(25), HasSubstr(kMenu));
+    }
+}
+
+}  // namespace
+}  // namespace ordax::test
