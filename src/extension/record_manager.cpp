@@ -129,7 +129,9 @@ void RecordManager::verify() {
     ScanRecords(data_, definition_.recordLength,
                 [&](int, std::string_view image) { unlisted += IsAllZero(image) ? 0 : 1; });
     forEach("", [&](std::string_view) { --unlisted; });
-    if (unlisted != 0 || data_.size() % definition_.recordLength != 0) throw index_->damaged();
+    if (unlisted != 0) throw index_->damaged();
+    if (data_.size() % definition_.recordLength != 0)
+        throw ProgramError{ErrIndexDamaged, Concat(data_.name(), " ends in the middle of a record.")};
 }
 
 // Reading

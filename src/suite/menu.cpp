@@ -39,6 +39,9 @@ constexpr std::array<MenuEntry, 16> kEntries{{
     {'E', "End of Month", "MONTHEND", kNeedsLedgerNumbers},
 }};
 
+constexpr const char* kLedgerNumbersFirst =
+    "Store the receivables account and the billing period first: choose entry 6.";
+
 constexpr int kEntryCount = kEntries.size();
 constexpr int kEntriesPerColumn = kEntryCount / 2;
 
@@ -119,8 +122,7 @@ HandOver Start(Workstation& station, const MenuEntry& entry) {
     const BooksState books{station.files};
     if ((entry.flags & kNeedsLedgerNumbers) != 0 &&
         (books.control.arGlAccount.blank() || !books.periodStored())) {
-        throw ProgramError{ErrIllegalValue,
-                           "Store the receivables account and the billing period first: choose entry 6."};
+        throw ProgramError{ErrIllegalValue, books.problem.empty() ? kLedgerNumbersFirst : books.problem};
     }
     HandOver next = station.handOver(entry.program);
     if ((entry.flags & kAsksOptions) != 0) next = station.handOver(kOptionsProgram);

@@ -36,6 +36,8 @@ TEST(Menu, RefusesBillingAndMonthEndUntilTheAccountAndPeriodAreStored) {
     const Office office{Contents::Fresh};
     Operator clerk{office};
     for (const char* key : {"B", "E"}) EXPECT_THAT(clerk.type(key).row(23), HasSubstr("entry 6"));
+    office.files().remove("MBCTL.DAT");
+    EXPECT_THAT(clerk.type("B").row(23), HasSubstr("MBCTL.DAT"));
     EXPECT_THAT(clerk.trail(), ElementsAre("ORDMENU"));
 }
 
