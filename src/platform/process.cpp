@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@ namespace ordax {
 namespace {
 
 constexpr const char* kInheritanceVariable = "ORDAX_HANDOVER";
+constexpr std::size_t kLargestInheritance = 65536;  // About eight times the usual size.
 
 class Packer {
 public:
@@ -82,16 +84,17 @@ void Transfer(Archive& archive, Inheritance& inheritance) {
             inheritance.lockDescriptor, inheritance.access);
 }
 
-/// Leaves the inheritance in a file that exists only in memory, and names its descriptor to the next program.
+/// Leaves the inheritance as one message in a socket, and names its descriptor to the next program. Unlike a
+/// file, a socket still takes it when files may grow no further.
 void Bequeath(Inheritance& inheritance) {
     Packer packer;
     Transfer(packer, inheritance);
-    const int memory = ::memfd_create("ordax-hand-over", 0);
-    if (memory < 0 ||
-        ::write(memory, packer.bytes().data(), packer.bytes().size()) != std::ssize(packer.bytes())) {
+    std::array<int, 2> ends{};
+    if (::socketpair(AF_UNIX, SOCK_DGRAM, 0, ends.data()) != 0) throw LastHostError("hand-over");
+    const Descriptor sender{ends[0]};
+    if (::send(sender.get(), packer.bytes().data(), packer.bytes().size(), MSG_DONTWAIT) < 0)
         throw LastHostError("hand-over");
-    }
-    ::setenv(kInheritanceVariable, std::to_string(memory).c_str(), 1);
+    ::setenv(kInheritanceVariable, std::to_string(ends[1]).c_str(), 1);
     if (inheritance.lockDescriptor >= 0) ::fcntl(inheritance.lockDescriptor, F_SETFD, 0);
     if (!inheritance.terminal.firstSettings.empty()) HoldTerminalSignals();
 }
@@ -150,11 +153,11 @@ std::string RunAndHandOver(Inheritance& inheritance, const std::function<HandOve
 Inheritance ReceiveInheritance() {
     const char* const variable = std::getenv(kInheritanceVariable);
     if (variable == nullptr) return {};
-    const Descriptor memory{IntegerValue(variable)};
+    const Descriptor receiver{IntegerValue(variable)};
     ::unsetenv(kInheritanceVariable);
 
-    std::string bytes(std::max<off_t>(::lseek(memory.get(), 0, SEEK_END), 0), '\0');
-    if (::pread(memory.get(), bytes.data(), bytes.size(), 0) != std::ssize(bytes)) return {};
+    std::string bytes(kLargestInheritance, '\0');
+    bytes.resize(std::max<ssize_t>(::recv(receiver.get(), bytes.data(), bytes.size(), MSG_DONTWAIT), 0));
     Inheritance inheritance;
     Unpacker unpacker{bytes};
     Transfer(unpacker, inheritance);

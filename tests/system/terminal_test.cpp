@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <csignal>
 
 #include "support/office.h"
@@ -45,6 +47,19 @@ TEST_F(RealTerminal, KeysTypedAheadOfAHandOverReachTheNextProgram) {
     TerminalDriver terminal{ordax};
     terminal.await(kMenu).step("2<F1>12<Enter>", "Birchwood Furniture Co.");
     EXPECT_THAT(terminal.row(5), HasSubstr("0012"));
+}
+
+TEST_F(RealTerminal, HandOversGoOnWhenFilesMayGrowNoFurtherSoTheErrorIsShown) {
+    const auto before = office.snapshot("");
+    rlimit usual{};
+    ::getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit none{0, usual.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    TerminalDriver terminal{ordax};
+    ::setrlimit(RLIMIT_FSIZE, &usual);
+
+    terminal.await(kMenu).step("I", "Error 61").step("<Esc>", "QLXREIDX failed.");
+    EXPECT_EQ(office.snapshot(""), before);
 }
 
 TEST_F(RealTerminal, TwentyFourRowsLoseTheFirstAndFewerGetANoticeUntilItIsEnlarged) {
