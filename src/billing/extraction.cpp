@@ -13,10 +13,10 @@ constexpr int kMasterSlot = 1, kMediaTypeSlot = 2, kApprovalSlot = 3;
 
 /// What the first line that has an amount lacks; empty when nothing is missing.
 std::string_view CheckChargeAccounts(const BillingRecord& charge, const CommonBlock& block) {
+    const std::array<BillingLine, 4> lines = charge.billingLines();
     const auto anyLineLacks = [&](auto field) {
-        return std::ranges::any_of(charge.billingLines(), [&](const BillingLine& line) {
-            return field(line).blank() && line.amount.number() != 0;
-        });
+        return std::ranges::any_of(
+            lines, [&](const BillingLine& line) { return field(line).blank() && line.amount.number() != 0; });
     };
     if (block.prInstalled != 0 && anyLineLacks([](const BillingLine& line) { return line.category; })) {
         return "Profit Reporting categories";

@@ -10,6 +10,11 @@ namespace {
 
 constexpr int kPayablesSlot = 1, kMediaTypeSlot = 2, kReceivablesSlot = 3, kSummarySlot = 4;
 
+double PostedCents(double amount) {
+    constexpr double kJustOverHalf = 0.5000000819563866;
+    return std::floor(amount * 100 + kJustOverHalf);
+}
+
 /// `describe` names the amount, and is called only for the error.
 template <std::size_t Width>
 void PutAmount(Text<Width>& field, const std::optional<std::string>& text,
@@ -45,8 +50,7 @@ KeyedFile<ApCrossRefRecord> OpenCrossReferenceCopy(const PostingRun& run) {
 }  // namespace
 
 std::optional<std::string> FormatAmount(double amount, int width) {
-    constexpr double kJustOverHalf = 0.5000000819563866;
-    const auto cents = static_cast<long long>(std::floor(amount * 100 + kJustOverHalf));
+    const auto cents = static_cast<long long>(PostedCents(amount));
     std::string digits = RightJustify(std::to_string(std::abs(cents)), 2, '0');
     digits.insert(digits.size() - 2, 1, '.');
     const std::string_view sign = cents < 0 ? "-" : "";
@@ -88,32 +92,49 @@ void GeneralLedger::PostGlTransactions(const InvoiceKeyRecord& key, const Billin
 }
 
 void GeneralLedger::WriteGlTransaction(const GlTransactionRecord& line) {
-    if (std::abs(line.creditAmount.number()) < kSmallestPosting &&
-        std::abs(line.debitAmount.number()) < kSmallestPosting)
-        return;
+    const double debit = line.debitAmount.number();
+    const double credit = line.creditAmount.number();
+    if (std::abs(credit) < kSmallestPosting && std::abs(debit) < kSmallestPosting) return;
     journal_.append(line);
-    UpdateGlSummary(line);
+
+    auto account = accounts_.find(line.glAccount.view());
+    if (account == accounts_.end()) {
+        const std::optional<GlSummaryRecord> stored = findSummary(line.glAccount);
+        if (!stored) {
+            summary_.add(summaryOf(line));
+            return;
+        }
+        const AccountTotals totals{stored->debitTotal.number(), stored->creditTotal.number()};
+        account = accounts_.emplace(line.glAccount, totals).first;
+    }
+    AccountTotals& totals = account->second;
+    totals = {PostedCents(totals.debit + debit) / 100, PostedCents(totals.credit + credit) / 100};
 }
 
-void GeneralLedger::UpdateGlSummary(const GlTransactionRecord& line) {
-    run_.position.useIndex(kSummarySlot, kNewSummaryIndex);
+/// The summary record of an account whose first line in the period this is.
+GlSummaryRecord GeneralLedger::summaryOf(const GlTransactionRecord& line) const {
     const BillingPeriod& period = run_.control.billingPeriod;
-    const GlSummaryRecord first{line.glAccount, Text<2>{period.shortYear()}, period.billingMonth,
-                                Text<12>{line.debitAmount}, Text<12>{line.creditAmount}};
-    std::optional<GlSummaryRecord> totals = summary_.find(GlSummaryFile().key(first));
-    if (!totals) {
-        summary_.add(first);
-        return;
-    }
+    return {line.glAccount, Text<2>{period.shortYear()}, period.billingMonth, Text<12>{line.debitAmount},
+            Text<12>{line.creditAmount}};
+}
+
+std::optional<GlSummaryRecord> GeneralLedger::findSummary(std::string_view glAccount) {
+    run_.position.useIndex(kSummarySlot, kNewSummaryIndex);
+    return summary_.find(GlSummaryFile().key(summaryOf({Text<7>{glAccount}})));
+}
+
+void GeneralLedger::UpdateGlSummary(std::string_view glAccount, const AccountTotals& totals) {
+    GlSummaryRecord record = findSummary(glAccount).value();
     const auto describe = [&] {
-        return Concat("the period's total of account ", line.glAccount, " in ", GlSummaryFile().dataFile());
+        return Concat("the period's total of account ", glAccount, " in ", GlSummaryFile().dataFile());
     };
-    PutAmount(totals->debitTotal, totals->debitTotal.number() + line.debitAmount.number(), describe);
-    PutAmount(totals->creditTotal, totals->creditTotal.number() + line.creditAmount.number(), describe);
-    summary_.rewrite(*totals);
+    PutAmount(record.debitTotal, totals.debit, describe);
+    PutAmount(record.creditTotal, totals.credit, describe);
+    summary_.rewrite(record);
 }
 
 void GeneralLedger::close() {
+    for (const auto& [glAccount, totals] : accounts_) UpdateGlSummary(glAccount, totals);
     journal_.flush();
     summary_.data().flush();
 }

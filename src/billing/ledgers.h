@@ -2,6 +2,8 @@
 // An amount that its field cannot hold raises error 6, and so stops the run before anything is committed.
 #pragma once
 
+#include <map>
+
 #include "batch/keyed_file.h"
 #include "billing/invoice_rules.h"
 #include "billing/run_screen.h"
@@ -32,12 +34,21 @@ public:
     void close();
 
 private:
+    struct AccountTotals {
+        double debit;
+        double credit;
+    };
+
     void WriteGlTransaction(const GlTransactionRecord& line);
-    void UpdateGlSummary(const GlTransactionRecord& line);
+    GlSummaryRecord summaryOf(const GlTransactionRecord& line) const;
+    std::optional<GlSummaryRecord> findSummary(std::string_view glAccount);
+    void UpdateGlSummary(std::string_view glAccount, const AccountTotals& totals);
 
     const PostingRun& run_;
     RecordFile<GlTransactionRecord> journal_;
     KeyedFile<GlSummaryRecord> summary_;
+    /// The summary records that have been added to. They are written at the close.
+    std::map<std::string, AccountTotals, std::less<>> accounts_;
 };
 
 /// One record for each client invoice.

@@ -2,6 +2,8 @@
 // A piece of a record at the end of the file is not counted, and the next append writes over it.
 #pragma once
 
+#include <bit>
+
 #include "common/text.h"
 #include "platform/buffered_file.h"
 
@@ -27,9 +29,9 @@ public:
             throw ProgramError{ErrPastEndOfFile,
                                Concat(name(), " has no record ", std::to_string(number), '.')};
         }
-        Record record;
-        file_.read(offsetOf(number), BytesOf(record));
-        return record;
+        std::array<char, sizeof(Record)> bytes;
+        file_.read(offsetOf(number), bytes);
+        return std::bit_cast<Record>(bytes);
     }
 
     void write(int number, const Record& record) {
