@@ -106,7 +106,7 @@ private:
     HookResult beginEditing() {
         ResetAmountFieldTypes();
         ShowChargeTotal();
-        amountsStale_ = false;
+        refusedAmount_.reset();
         return Accept;
     }
 
@@ -127,7 +127,8 @@ private:
         if (field == MediaType) return ApplyMediaTypeToCharge(adding);
         if (field == BillingYear) CheckBillingDate();
         if (field == VendorNet && CheckVendorNet() == Refuse) return Refuse;
-        if (field >= Gross && field <= MarkupPercent && (changed || amountsStale_)) return recompute(field);
+        if (field >= Gross && field <= MarkupPercent && (changed || field == refusedAmount_))
+            return recompute(field);
         if (field == NetAmount) CheckClientNet();
         if (field == DiscountPercent) UpdateDiscountAmount();
         if (field == DiscountAmount) SwitchDiscountExpiry();
@@ -182,9 +183,9 @@ private:
         if (field == VendorCommission) change = AmountChange::VendorCommission;
         if (field <= CommissionPercent) change = AmountChange::GrossOrCommissionPercent;
         const std::optional<BillingRecord> computed = RecomputeAmounts(charge_, change, method_);
-        if (!computed || amountsStale_)
+        if (!computed || refusedAmount_)
             showWarning(computed ? "" : "A computed amount would be too large for its field.");
-        amountsStale_ = !computed;
+        refusedAmount_ = computed ? std::nullopt : std::optional{field};
         if (!computed) return Refuse;
 
         charge_ = *computed;
@@ -293,7 +294,7 @@ private:
     BillingRecord beforeChange_;
     std::optional<BillingMethod> method_;  ///< Of the media type that was read last.
     std::string fieldEntryValue_;          ///< What the field held when the cursor came into it.
-    bool amountsStale_ = false;            ///< The last computation was refused, and has yet to be made.
+    std::optional<int> refusedAmount_;     ///< The field whose computation was refused and is still owed.
 };
 
 }  // namespace
