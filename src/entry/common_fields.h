@@ -21,8 +21,8 @@ inline FieldDefinition DefaultAccount(FieldValue value, int row, int column) {
     return {value, FieldType::NumericField, row, column, kZeroFill, 2, "", "0", "9998.99"};
 }
 
-inline FieldDefinition DefaultCategory(FieldValue value, int row, int column) {
-    return {value, FieldType::NumericField, row, column, kZeroFill, 0, "", "001", "499"};
+inline FieldDefinition DefaultCategory(FieldValue value, int row, int column, const char* highest = "499") {
+    return {value, FieldType::NumericField, row, column, kZeroFill, 0, "", "001", highest};
 }
 
 /// "Markup & amount are" means something only with Gross billing; otherwise it is blank and protected.

@@ -14,6 +14,9 @@ constexpr bool IsAccount(int field) { return field == 5 || field == 8 || field =
 constexpr bool IsCategory(int field) { return IsAccount(field - 1); }
 constexpr bool HasDescription(int field) { return IsAccount(field) || IsCategory(field); }
 
+/// The upper bound is left to `findCategory`, which tells the operator what it is.
+FieldDefinition Category(FieldValue value, int row) { return DefaultCategory(value, row, 56, "999"); }
+
 FormDefinition TypeDefaultsForm(ControlRecord& control) {
     const std::string rule = Concat("   ", Repeat(kSingleBox.horizontal, 74));
     LineDefaults& defaults = control.defaults;
@@ -47,14 +50,14 @@ FormDefinition TypeDefaultsForm(ControlRecord& control) {
                 Choice(control.defaultContractShown, 9, 26, "YN"),
                 DefaultPercent(defaults.markupPercent, 12, 26),
                 DefaultAccount(defaults.markupGlAccount, 12, 36),
-                DefaultCategory(defaults.markupCategory, 12, 56),
+                Category(defaults.markupCategory, 12),
                 DefaultPercent(defaults.commissionPercent, 13, 26),
                 DefaultAccount(defaults.commissionGlAccount, 13, 36),
-                DefaultCategory(defaults.commissionCategory, 13, 56),
+                Category(defaults.commissionCategory, 13),
                 DefaultAccount(defaults.rebateGlAccount, 14, 36),
-                DefaultCategory(defaults.rebateCategory, 14, 56),
+                Category(defaults.rebateCategory, 14),
                 DefaultAccount(defaults.netGlAccount, 15, 36),
-                DefaultCategory(defaults.netCategory, 15, 56),
+                Category(defaults.netCategory, 15),
             }};
 }
 
