@@ -89,9 +89,11 @@ LineInput EditInputLine(Workstation& station, const InputLine& line, std::string
     EditBuffer buffer{text, line.length};
     std::optional<LineInput> input;
     console.setColour(station.block.inputColours());
-    console.showCursor(true);
+    const bool onScreen = line.row > 0;
+    console.showCursor(onScreen);
     while (!input) {
-        console.printAt(line.row, line.column, line.hidden ? Blanks(line.length) : buffer.text());
+        if (onScreen)
+            console.printAt(line.row, line.column, line.hidden ? Blanks(line.length) : buffer.text());
         console.locate(line.row, line.column + buffer.cursor());
         const KeyCode pressed = console.waitKey();
         input = EndOfInput(pressed, buffer, line, station.block.station);

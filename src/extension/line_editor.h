@@ -26,7 +26,7 @@ constexpr bool GoesBack(ExitKey exitKey) {
 }
 
 struct InputLine {
-    int row = 1;
+    int row = 1;  ///< 0: the input is not on the screen.
     int column = 1;
     int length = 1;
     bool upperCase = false;
