@@ -1,0 +1,227 @@
+#include "engine/form_filling.h"
+#include "records/file_dictionary.h"
+
+namespace ordax::test {
+namespace {
+
+using testing::AllOf;
+using testing::Not;
+
+/// From the gross amount on: 1000.00, with 15% commission and 10% markup.
+const std::string kUsualAmounts = "1000<Enter>15" + Pass(3) + "10";
+
+/// Net, commission, markup and rebate as they are stored, with a blank between them.
+std::string LinesOfCharge(const BillingRecord& charge) {
+    return Concat(Trim(BytesAt(charge, 318, 327)), ' ', Trim(BytesAt(charge, 298, 307)), ' ',
+                  Trim(BytesAt(charge, 418, 427)), ' ', Trim(BytesAt(charge, 428, 437)));
+}
+
+class ChargeEntry : public testing::Test {
+protected:
+    BillingRecord firstCharge() const { return office.records(MasterFile()).front(); }
+    BillingRecord lastCharge() const { return office.records(MasterFile()).back(); }
+    std::vector<AuditRecord> log() const { return office.records<AuditRecord>("MBLOGA01.DAT"); }
+
+    const Office office;
+    Operator clerk{office, {.program = "CHGENTRY"}};
+};
+
+TEST_F(ChargeEntry, EveryFieldGoesToItsOwnBytes) {
+    clerk.type("<F1>40<Enter>k1<Enter>outdoor<Enter>4<Enter><Enter>i<Enter>h<Enter>");
+    clerk.type("One<Enter>Two<Enter>Three<Enter>Four<Enter>v7<Enter>x12<Enter>");
+    clerk.type("1000<Enter>12.5" + Pass(3) + "8" + Pass(13) + "2" + Pass(2) +
+               "5<Enter>9<Enter>27<Enter>Note<Enter>");
+    const auto line = [](const char* text) { return LeftJustify(text, 50); };
+    const std::string expected = Concat(
+        "0040", "030526", "OUTDOOR     ", "1407", "0426", "K1                ", line("One"), line("Two"),
+        line("Three"), line("Four"), "IH     ", "    875.00", " 8.00", " ", "   1000.00", "12.50", " 2.00",
+        "050927", "    125.004100.00200", "    875.004000.00100", "     17.50", "4200.00300", line("Note"),
+        "    125.00", "     80.00", "   -125.004300.00400", "     ", "00V7", "0000000X12", Blanks(10));
+    EXPECT_EQ(ImageOf(lastCharge()), expected);
+    EXPECT_EQ(office.read("MBLOGA01.DAT"), expected + "ADDED   ");
+}
+
+TEST_F(ChargeEntry, EachBillingMethodWorksOutItsOwnLines) {
+    const struct {
+        const char *client, *mediaType, *method, *lines, *total;
+    } cases[] = {
+        {"63", "directory", "Net (gross less commission)", "850.00   ", "    850.00"},
+        {"12", "newspaper", "Gross (bill commission or markup)", "850.00 150.00 0.00 0.00", "   1000.00"},
+        {"25", "radio", "Closed (markup gross amount)", "850.00 150.00 100.00 0.00", "   1100.00"},
+        {"25", "tv", "Build-up (markup of gross less commission)", "850.00 150.00 -50.00 0.00", "    950.00"},
+        {"40", "outdoor", "Rebate (markup of gross less commission)", "850.00 150.00 100.00 -150.00",
+         "    950.00"},
+        {"40", "online", "Open (markup net, rebate commission)", "850.00 150.00 85.00 -150.00", "    935.00"},
+    };
+    clerk.type("<F1>");
+    for (const auto& [client, mediaType, method, lines, total] : cases) {
+        clerk.type(NewCharge(client, mediaType) + kUsualAmounts + "<Enter>");
+        EXPECT_EQ(clerk.row(14), Concat("Client             ", method));
+        EXPECT_EQ(TextAt(clerk, 20, 20, 10), total);
+        clerk.type("<F9>");
+        EXPECT_EQ(LinesOfCharge(lastCharge()), lines) << method;
+        EXPECT_EQ(ImageOf(log().back()), Concat(ImageOf(lastCharge()), "ADDED   "));
+    }
+    EXPECT_EQ(log().size(), 6);
+}
+
+TEST_F(ChargeEntry, GrossBillingMarksUpTheNetWhenThereIsNoCommission) {
+    clerk.type("<F1>" + NewCharge("12", "newspaper") + "-500<Enter>0<F9>");
+    EXPECT_EQ(LinesOfCharge(lastCharge()), "-500.00 0.00 -88.25 0.00");
+}
+
+TEST_F(ChargeEntry, NetBillingLeavesTheOtherLinesBlankAndOutOfReach) {
+    clerk.type("<F1>" + NewCharge("63", "directory") + "100" + Pass(8));
+    EXPECT_THAT(clerk, HasCursorAt(21, 20));
+    clerk.type("<F9>");
+    EXPECT_EQ(BytesAt(lastCharge(), 292, 317), Blanks(26));
+    EXPECT_EQ(BytesAt(lastCharge(), 338, 407), Blanks(70));
+    EXPECT_EQ(BytesAt(lastCharge(), 418, 447), Blanks(30));
+}
+
+TEST_F(ChargeEntry, TheClientAndItsMediaTypeMustBeOnFile) {
+    clerk.type("<F1>13<Enter>");
+    EXPECT_EQ(TextAt(clerk, 3, 18, 25), "0013 *** Not in file *** ");
+    clerk.type("12<Enter>k1<Enter>radio<Enter>");
+    EXPECT_EQ(TextAt(clerk, 3, 23, 21), "Birchwood Furniture  ");
+    EXPECT_EQ(TextAt(clerk, 6, 18, 30), "*** Not in media type file ***");
+    EXPECT_EQ(clerk.beeps(), 2);
+    EXPECT_THAT(clerk.type("<F5>"), AllOf(Shows("MAGAZINE"), Not(Shows("Radio spots"))));
+}
+
+TEST_F(ChargeEntry, ABillingMonthThatIsPastOrAYearAheadIsWarnedOfButTaken) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2<Enter>26", "**Warning date is prior to current date**"},
+        {"3<Enter>26", ""},
+        {"3<Enter>27", "**Warning billing is more than one year in advance.**"},
+        {"2<Enter>27", ""},
+        {"12<Enter>25", "**Warning date is prior to current date**"},
+    };
+    clerk.type(FindContract("BF-1001") + "<F2>" + Pass(3));
+    for (const auto& [month, warning] : cases) {
+        EXPECT_THAT(clerk.type(Concat(month, "<Enter>")), HasCursorAt(4, 60));
+        EXPECT_EQ(Trim(clerk.row(23)), warning) << month;
+        EXPECT_EQ(clerk.beeps(), *warning != '\0' ? 1 : 0);
+        clerk.type("<Up><Up>").beeps();
+    }
+    EXPECT_EQ(clerk.type(Pass(3) + "i<Up><Up><Enter>").row(23), "") << "not for an invoiced charge";
+}
+
+TEST_F(ChargeEntry, AVendorsInvoiceOrAnAdjustmentNeedsItsNumber) {
+    for (const char* source : {"i", "a"}) {
+        clerk.type(FindContract("BF-1001") + "<F2>" + Pass(5) + source + "<F9>");
+        EXPECT_THAT(clerk, HasCursorAt(12, 60)) << source;
+        clerk.type("<Esc>");
+    }
+}
+
+TEST_F(ChargeEntry, TheVendorNetMustAgreeAndTheClientNetShould) {
+    clerk.type("<F1>" + NewCharge("12", "newspaper") + "1000" + Pass(2) + "100<Enter>899.99<Enter>");
+    EXPECT_EQ(clerk.row(23), Centred("Gross less commission is not equal to net amount."));
+    EXPECT_THAT(clerk, HasCursorAt(13, 64));
+    EXPECT_EQ(clerk.type("900" + Pass(2) + "0<Enter>").row(23), "");
+    EXPECT_THAT(clerk, HasCursorAt(17, 20)) << "a line without an amount needs no account";
+
+    EXPECT_EQ(clerk.type("<Up>800<Enter>x").row(23),
+              Centred("**WARNING: Client net billing does not equal vendor net charge.  Press <Esc>."));
+    EXPECT_THAT(clerk.type("<Esc>"), AllOf(HasCursorAt(16, 42), Not(Shows("WARNING"))));
+    EXPECT_EQ(TextAt(clerk, 20, 20, 10), "    900.00");
+}
+
+TEST_F(ChargeEntry, AccountsAndCategoriesAreLookedUp) {
+    const std::tuple<const char*, const char*, int> steps[] = {
+        {"4001", "4001.00 = *** Not in file ***", 42},
+        {"9000", "9000.00 = *** MEMO account not allowed", 42},
+        {"1250", "1250.00 = Unbilled media", 67},
+        {"7", "007 = *** Not in file ***", 67},
+        {"400", "400 = Rebates", 20},
+    };
+    clerk.type("<F1>" + NewCharge("12", "newspaper") + "100" + Pass(6));
+    for (const auto& [code, text, column] : steps) {
+        EXPECT_EQ(Mid(clerk.type(Concat(code, "<Enter>")).row(20), 32, 49), text);
+        EXPECT_EQ(clerk.cursor().second, column) << code;
+    }
+}
+
+TEST(ChargeEntryAlone, WithoutTheLedgerAndProfitReportingAnyCodeButABlankIsTaken) {
+    const Office office;
+    office.set("general_ledger", "no");
+    office.set("profit_reporting", "no");
+    office.files().remove("GLACCTNN.DAT");
+    office.files().remove("PRCAT.DAT");
+    Operator clerk{office, {.program = "CHGENTRY"}};
+    clerk.type("<F1>" + NewCharge("12", "newspaper") + "100" + Pass(6));
+    EXPECT_THAT(clerk.type("<F5> <Enter>"), HasCursorAt(16, 42));
+    clerk.type("7<Enter>8<F9>");
+    EXPECT_EQ(BytesAt(office.records(MasterFile()).back(), 328, 337), "0007.00008");
+}
+
+TEST_F(ChargeEntry, AmountsEnteredByHandSurviveGoingBackWithEitherKey) {
+    clerk.type("<F1>" + NewCharge("25", "radio") + kUsualAmounts + Pass(7) + "77");
+    for (const char* back : {"<Up>", "<ShiftTab>"}) {
+        EXPECT_THAT(clerk.type(Times(11, back)), HasCursorAt(13, 11));
+        EXPECT_EQ(TextAt(clerk.type(Pass(11)), 18, 20, 10), "     77.00") << back;
+    }
+    clerk.type("<F9><Esc>" + FindContract("K1") + "<F2><F9>");
+    EXPECT_EQ(LinesOfCharge(lastCharge()), "850.00 150.00 77.00 0.00");
+}
+
+TEST_F(ChargeEntry, AnInvoicedChargeIsNotRecomputed) {
+    clerk.type(FindContract("BF-1001") + "<F2>" + Pass(6) + "i" + Pass(8) + "50<F9>");
+    EXPECT_EQ(BytesAt(firstCharge(), 282, 286), "50.00");
+    EXPECT_EQ(LinesOfCharge(firstCharge()), "2040.00 360.00 0.00 0.00");
+}
+
+TEST_F(ChargeEntry, AnAmountThatWouldNotFitRefusesTheFieldThatCausedIt) {
+    clerk.type("<F1>" + NewCharge("40", "outdoor") + "6000000<Enter>20<Enter>");
+    EXPECT_THAT(clerk, AllOf(HasCursorAt(13, 39), Shows("too large")));
+    EXPECT_THAT(clerk.type("<Up><Enter>"), HasCursorAt(13, 39)) << "the field can be reached again";
+    EXPECT_THAT(clerk.type("<F9>"), HasCursorAt(13, 39)) << "but not passed";
+    EXPECT_EQ(clerk.type("10<Enter>").row(23), "");
+    clerk.type("<F9>");
+    EXPECT_EQ(LinesOfCharge(lastCharge()), "5400000.00 600000.00 720000.00 -600000.00");
+}
+
+TEST_F(ChargeEntry, WithoutADiscountThereIsNoExpiryDate) {
+    clerk.type(FindContract("BF-1001") + "<F2><PgDn>" + Times(5, "<Up>"));
+    EXPECT_THAT(clerk.type("0" + Pass(2)), HasCursorAt(22, 20));
+    clerk.type("<Enter>");
+    EXPECT_EQ(BytesAt(firstCharge(), 287, 297), " 0.00      ");
+    EXPECT_EQ(BytesAt(firstCharge(), 338, 347), "      0.00");
+}
+
+TEST_F(ChargeEntry, TheLogHasAChargeBeforeAndAfterItsChangeAndAtItsDeletion) {
+    BillingRecord billed = firstCharge();
+    billed.invoiceNumber = " 1001";
+    billed.invoiceDate = StoredDate::of(kNow);
+    billed.reserved2 = "kept";
+    clerk.type("<Esc>");
+    office.fill(MasterFile(), {billed});
+
+    clerk.now() = {2026, 3, 6, 9, 30, 0};
+    clerk.type("1<F4><F9><F2>" + Pass(6) + "h<F9>");
+    clerk.now() = {2027, 1, 2, 3, 4, 0};
+    clerk.type("<F3>y<Enter>");
+
+    const std::string before{ImageOf(billed)};
+    const auto changed = [&](const char* date, const char* time) {
+        return std::string{before}.replace(4, 6, date).replace(22, 4, time).replace(249, 1, "H");
+    };
+    EXPECT_EQ(office.read("MBLOGA01.DAT"), Concat(before, "CHANGED ", changed("030626", "0930"), "CHG TO  ",
+                                                  changed("010227", "0304"), "DELETED "));
+}
+
+TEST_F(ChargeEntry, TheDictionaryIsNeededOnlyToCreateALog) {
+    clerk.type("<Esc>");
+    std::vector<FileDictionary> entries = office.records<FileDictionary>("ORIDX.DAT");
+    std::erase_if(entries, [](const FileDictionary& entry) { return Trim(entry.fileName) == "MBLOG?"; });
+    office.fill(KeyedFileOf<FileDictionary>{DictionaryFile()}, entries);
+
+    EXPECT_THAT(clerk.type("1"), IsAtEntryMenu());
+    Operator other{office, {.program = "CHGENTRY", .station = "B02"}};
+    EXPECT_THAT(other, Shows("Error 244"));
+    EXPECT_THAT(other.type("x"), IsIn("ORDMENU"));
+}
+
+}  // namespace
+}  // namespace ordax::test
