@@ -78,9 +78,9 @@ void PostInvoiceKeys(Workstation& station, const BillingOptions& options, RunPos
         StampKeptCharge(newMaster, key, options.invoiceDate);
     }
 
+    ledger.close();
     if (receivables) receivables->close();
     if (payables) payables->close();
-    ledger.close();
     keys.flush();
     newMaster.flush();
     numbering.storeNextNumber();
