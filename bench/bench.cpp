@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -128,6 +129,13 @@ Figures CopyAndFlushMaster(const std::string& data) {
     })};
 }
 
+Figures CopyAndFlushByCommands(const std::string& data) {
+    const std::string commands = Concat("cd '", data, "' && cp MBMASTER.DAT COPY.DAT && sync COPY.DAT");
+    return {Milliseconds([&] {
+        if (std::system(commands.c_str()) != 0) throw std::runtime_error{commands + " failed"};
+    })};
+}
+
 /// In a process of its own, or its memory would count as that of every program we start afterwards.
 void MakeAgency(const std::string& path, int charges) {
     if (const pid_t child = ::fork(); child != 0) {
@@ -155,7 +163,8 @@ void Run(const std::string& place) {
         std::fflush(stdout);
     };
     std::printf("%32s%11d charges%11d charges%11s\n", "", kSizes[0], kSizes[1], "target");
-    printRow("Copy and flush the master", "", CopyAndFlushMaster);
+    printRow("Copy the master: cp and sync", "", CopyAndFlushByCommands);
+    printRow("The same without the commands", "", CopyAndFlushMaster);
     for (const Job& job : Jobs()) {
         printRow(job.name, job.target, [&](const std::string& data) {
             const Files files{data};
