@@ -35,12 +35,6 @@ constexpr std::array<std::string_view, 256> kGlyphs = [] {
 
 std::string_view GlyphOf(char byte) { return kGlyphs[static_cast<unsigned char>(byte)]; }
 
-std::string ToUtf8(std::string_view text) {
-    std::string utf8;
-    for (const char byte : text) utf8 += GlyphOf(byte);
-    return utf8;
-}
-
 std::optional<std::string> FromUtf8(std::string_view utf8) {
     std::string text;
     while (!utf8.empty()) {

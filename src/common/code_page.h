@@ -9,7 +9,6 @@ namespace ordax {
 
 /// The glyph of a byte, in UTF-8. Control codes have glyphs too, so none of them reaches a terminal.
 std::string_view GlyphOf(char byte);
-std::string ToUtf8(std::string_view text);
 
 /// Nothing when the text holds a control character or one that the code page lacks.
 std::optional<std::string> FromUtf8(std::string_view utf8);

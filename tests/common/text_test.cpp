@@ -34,7 +34,8 @@ TEST(CodePage, NoByteReachesTheTerminalAsAControlCharacter) {
         ASSERT_FALSE(glyph.empty()) << byte;
         EXPECT_TRUE(static_cast<unsigned char>(glyph[0]) >= ' ' && glyph[0] != '\x7F') << byte;
     }
-    EXPECT_EQ(ToUtf8("\x1B[\x82\xC9\xFE"), "←[é╔■");
+    EXPECT_EQ(Concat(GlyphOf('\x1B'), GlyphOf('['), GlyphOf('\x82'), GlyphOf('\xC9'), GlyphOf('\xFE')),
+              "←[é╔■");
 }
 
 TEST(CodePage, TakesInOnlyTheCharactersItHas) {

@@ -219,8 +219,8 @@ Operator& Operator::setGate(ChangeGate gate) {
 
 std::string Operator::row(int number) const {
     std::string glyphs;
-    for (const Cell& cell : screen().cells.at(number - 1)) glyphs += cell.glyph;
-    return ToUtf8(TrimRight(glyphs));
+    for (const Cell& cell : screen().cells.at(number - 1)) glyphs += GlyphOf(cell.glyph);
+    return std::string{TrimRight(glyphs)};
 }
 
 std::string Operator::screenText() const {
