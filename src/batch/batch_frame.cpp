@@ -18,8 +18,7 @@ std::string BasicErrorLine(const ProgramError& error, std::string_view programNa
 }
 
 void ShowErrorDetail(Console& console, const ProgramError& error) {
-    std::vector<std::string> lines = WrapText(error.what(), Console::kLineWidth);
-    if (lines.size() == 1) lines.emplace(lines.begin());
+    const auto lines = InTwoRows(error.what(), Console::kLineWidth);
     ClearRows(console, kDetailRow, kDetailRow + 1);
     console.printAt(kDetailRow, 1, lines[0]);
     console.printAt(kDetailRow + 1, 1, lines[1]);

@@ -66,4 +66,14 @@ char ReadKeyboardLine(Console& console, char fill) {
     }
 }
 
+bool AskPrintedWell(Console& console, std::initializer_list<std::string_view> question) {
+    for (;;) {
+        console.beep();
+        console.setColour(kBright);
+        for (int row = 13; const std::string_view line : question) console.printAt(row++, 1, line);
+        const char answer = ReadKeyboardLine(console);
+        if (answer == 'Y' || answer == 'N') return answer == 'Y';
+    }
+}
+
 }  // namespace ordax

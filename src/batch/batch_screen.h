@@ -26,5 +26,7 @@ void ShowTitleBox(Console& console, TitleLine first, TitleLine second);
 /// Reads one character and Enter at the cursor, where `fill` shows while there is none. Returns the
 /// character in capitals; 0 for an empty answer and for Esc.
 char ReadKeyboardLine(Console& console, char fill = '_');
+/// Beeps and shows the question from row 13, until it is answered with Y or N. True for Y.
+bool AskPrintedWell(Console& console, std::initializer_list<std::string_view> question);
 
 }  // namespace ordax

@@ -42,6 +42,10 @@ void ReportOutput::printLine(std::string_view text) {
     used_ = 0;
 }
 
+void ReportOutput::printLines(std::initializer_list<std::string_view> lines) {
+    for (const std::string_view line : lines) printLine(line);
+}
+
 void ReportOutput::tab(int column) {
     if (used_ >= column) printLine();
     print(Blanks(column - 1 - used_));

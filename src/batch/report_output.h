@@ -29,6 +29,7 @@ public:
     /// Stays on the line.
     void print(std::string_view text);
     void printLine(std::string_view text = "");
+    void printLines(std::initializer_list<std::string_view> lines);
     /// Moves on to a column, counted from 1: on the next line if this one is already past it.
     void tab(int column);
     void printLineAt(int column, std::string_view text);

@@ -50,7 +50,8 @@ void ReportTemplate::printLineAt(int column, std::string_view text) {
 }
 
 void ReportTemplate::printLines(std::initializer_list<std::string_view> lines) {
-    for (const std::string_view line : lines) printLine(line);
+    output_.printLines(lines);
+    lineCount_ += static_cast<int>(lines.size());
 }
 
 void ReportTemplate::printUnlessBlank(int column, std::span<const Text<50>> texts) {

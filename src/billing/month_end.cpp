@@ -40,15 +40,9 @@ bool ShowMonthEndIntro(Console& console) {
 }
 
 bool AskJournalPrinted(Console& console) {
-    for (;;) {
-        console.beep();
-        console.setColour(kBright);
-        console.printAt(
-            13, 1,
-            "      Media Billing General Ledger Journal has been printed.  If it looks ok          I will purge the file.  Did the report print ok? (Y/N) ");
-        const char answer = ReadKeyboardLine(console);
-        if (answer == 'Y' || answer == 'N') return answer == 'Y';
-    }
+    return AskPrintedWell(
+        console,
+        {"      Media Billing General Ledger Journal has been printed.  If it looks ok          I will purge the file.  Did the report print ok? (Y/N) "});
 }
 
 void ShowJournalNotPrinted(BatchFrame& frame) {

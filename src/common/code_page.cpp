@@ -46,8 +46,8 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
 }
 
 std::string_view WithoutByteOrderMark(std::string_view utf8) {
-    constexpr std::string_view kMark = "\xEF\xBB\xBF";
-    return utf8.starts_with(kMark) ? utf8.substr(kMark.size()) : utf8;
+    TakePrefix(utf8, "\xEF\xBB\xBF");
+    return utf8;
 }
 
 std::string BoxGlyphs::top(int width) const {

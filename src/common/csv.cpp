@@ -3,15 +3,10 @@
 #include <algorithm>
 
 #include "common/code_page.h"
+#include "common/text.h"
 
 namespace ordax {
 namespace {
-
-bool TakePrefix(std::string_view& text, std::string_view prefix) {
-    if (!text.starts_with(prefix)) return false;
-    text.remove_prefix(prefix.size());
-    return true;
-}
 
 bool TakeLineEnd(std::string_view& text) { return TakePrefix(text, "\r\n") || TakePrefix(text, "\n"); }
 

@@ -54,6 +54,12 @@ std::string RightJustify(std::string_view text, std::size_t width, char fill) {
     return justified;
 }
 
+bool TakePrefix(std::string_view& text, std::string_view prefix) {
+    if (!text.starts_with(prefix)) return false;
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
     for (std::size_t end = text.find(separator); end != std::string_view::npos; end = text.find(separator)) {

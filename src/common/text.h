@@ -37,6 +37,8 @@ std::string LeftJustify(std::string_view text, std::size_t width);
 /// The text padded on the left to `width`. A longer text is never cut.
 std::string RightJustify(std::string_view text, std::size_t width, char fill = ' ');
 
+/// Takes `prefix` off the front of `text`. False when the text does not begin with it.
+bool TakePrefix(std::string_view& text, std::string_view prefix);
 /// The pieces between the separators, empty ones included.
 std::vector<std::string_view> Split(std::string_view text, char separator);
 /// The lines of a text file, without their LF or CR LF.

@@ -66,9 +66,7 @@ private:
 
     bool take(char sign) {
         rest_ = Trim(rest_);
-        if (!rest_.starts_with(sign)) return false;
-        rest_.remove_prefix(1);
-        return true;
+        return TakePrefix(rest_, {&sign, 1});
     }
 
     std::string_view rest_;

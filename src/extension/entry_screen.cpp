@@ -16,6 +16,12 @@ std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
     return lines;
 }
 
+std::array<std::string, 2> InTwoRows(std::string_view text, std::size_t width) {
+    const std::vector<std::string> lines = WrapText(text, width);
+    if (lines.size() == 1) return {"", lines[0]};
+    return {lines[0], lines[1]};
+}
+
 void EntryScreen::show(int row, int column, std::string_view text, Colour colour) const {
     console_.setColour(colour);
     console_.printAt(row, column, text.substr(0, kScreenColumns - std::max(column, 1) + 1));

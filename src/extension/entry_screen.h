@@ -19,6 +19,8 @@ constexpr int CentredColumn(int length) { return (kScreenColumns - length) / 2 +
 
 /// The text in lines of at most `width` characters, broken at blanks where there are any.
 std::vector<std::string> WrapText(std::string_view text, std::size_t width);
+/// The first two such lines. A text that needs only one is on the second.
+std::array<std::string, 2> InTwoRows(std::string_view text, std::size_t width);
 
 /// Holds no state of its own: any number of these can draw on one workstation.
 class EntryScreen {

@@ -59,8 +59,7 @@ Terminfo::~Terminfo() { ::del_curterm(cur_term); }
 std::string Terminfo::enter() const { return Concat(Capability("smcup"), Capability("rmam"), hideCursor_); }
 
 std::string Terminfo::leave() const {
-    const std::string firstScreen = Capability("rmcup");
-    return Concat(clear(), Capability("smam"), showCursor_, firstScreen);
+    return Concat(clear(), Capability("smam"), showCursor_, Capability("rmcup"));
 }
 
 std::string Terminfo::clear() const { return Concat(plain_, moveTo(0, 0), Capability("ed")); }

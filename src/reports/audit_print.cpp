@@ -161,16 +161,10 @@ bool PrintAuditLog(BatchFrame& frame, const LogFiles& names, OutputDevice device
 }
 
 void ConfirmAndPurgeAuditLog(BatchFrame& frame, const LogFiles& names) {
-    Console& console = frame.console;
-    char answer = '\0';
-    while (answer != 'Y' && answer != 'N') {
-        console.beep();
-        console.setColour(kBright);
-        console.printAt(13, 1, "           Media Billing Data Entry Verification List is now printed.");
-        console.printAt(14, 1, "           Did it print ok? (Y/N) ");
-        answer = ReadKeyboardLine(console);
-    }
-    if (answer == 'N') return;
+    if (!AskPrintedWell(frame.console,
+                        {"           Media Billing Data Entry Verification List is now printed.",
+                         "           Did it print ok? (Y/N) "}))
+        return;
     frame.station.files.remove(names.data);
     frame.station.files.remove(names.index);
 }

@@ -93,9 +93,9 @@ bool ListReport::readMainFile(RecordOp op) {
     return found;
 }
 
-void ListReport::printLine(std::string_view text) {
-    output_->printLine(text);
-    ++lineCount_;
+void ListReport::printLines(std::initializer_list<std::string_view> lines) {
+    output_->printLines(lines);
+    lineCount_ += static_cast<int>(lines.size());
 }
 
 void ListReport::makeRoom(int lines) {

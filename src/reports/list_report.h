@@ -55,7 +55,8 @@ protected:
     virtual void printFinalTotals() {}
 
     const Range& range(std::size_t index) const { return definition_.ranges.at(index); }
-    void printLine(std::string_view text);
+    void printLine(std::string_view text) { printLines({text}); }
+    void printLines(std::initializer_list<std::string_view> lines);
     /// Starts a new page unless `lines` more fit on this one.
     void makeRoom(int lines);
 

@@ -97,10 +97,8 @@ void PrintMasterListingHeader(ReportOutput& output, const CommonBlock& block, co
     output.printLine(
         FormatPrintImage(R"(  \      \  \   \       MEDIA BILLING MASTER FILE LIST     Page ###)",
                          StoredDate::of(started).shown(DateOrder::MonthFirst), started.hourMinute(), page));
-    for (const std::string_view line : {"", "", "", "  Client      Media Type       Contract Number     ",
-                                        "  ------     ------------      ------------------  "}) {
-        output.printLine(line);
-    }
+    output.printLines({"", "", "", "  Client      Media Type       Contract Number     ",
+                       "  ------     ------------      ------------------  "});
 }
 
 void PrintMasterListing(ReportFrame& frame) {

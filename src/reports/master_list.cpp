@@ -73,18 +73,15 @@ private:
         printLine(FormatPrintImage(
             R"(  \      \  \   \                                        MASTER FILE LIST                                                  Page ###)",
             reportDate, reportTime, pageNumber));
-        for (
-            const std::string_view line : {
-                "  MB                                                   MEDIA BILLING SYSTEM",
-                "",
-                "                                                          ----------------------BILLING----------------------",
-                " CLIENT/MEDIA TYPE           VENDOR GROSS  DISC %              NET AMT    COMM. AMT   MARKUP AMT   REBATE AMT",
-                "   BILLING MONTH     SOURCE     COMM.     EXPIRES                  GL#          GL#          GL#          GL#     TOTAL",
-                " CONTRACT NUMBER     STATUS      NET        AMT    MARKUP          PRC          PRC          PRC          PRC    BILLING",
-                " ------------------ -------- ------------ -------- ------ ------------ ------------ ------------ ------------ ------------",
-            }) {
-            printLine(line);
-        }
+        printLines({
+            "  MB                                                   MEDIA BILLING SYSTEM",
+            "",
+            "                                                          ----------------------BILLING----------------------",
+            " CLIENT/MEDIA TYPE           VENDOR GROSS  DISC %              NET AMT    COMM. AMT   MARKUP AMT   REBATE AMT",
+            "   BILLING MONTH     SOURCE     COMM.     EXPIRES                  GL#          GL#          GL#          GL#     TOTAL",
+            " CONTRACT NUMBER     STATUS      NET        AMT    MARKUP          PRC          PRC          PRC          PRC    BILLING",
+            " ------------------ -------- ------------ -------- ------ ------------ ------------ ------------ ------------ ------------",
+        });
     }
 
     void printRecord() override {

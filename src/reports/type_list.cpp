@@ -51,17 +51,14 @@ private:
         printLine(FormatPrintImage(
             R"(  \      \  \   \                                      MEDIA TYPE LISTING                                                   Page ###)",
             reportDate, reportTime, pageNumber));
-        for (
-            const std::string_view line : {
-                "  MB                                                  MEDIA BILLING SYSTEM",
-                "",
-                "                                                                                                           -------- DEFAULTS -------",
-                "      CLIENT NAME                       MEDIA TYPE         ATTENTION                        BILLING MARKUP MKUP%",
-                " CLNT MEDIA TYPE DESCRIPTION                           AE  CLIENT CODES                     METHOD  SHOWN  COMM%  TYPE  GL ACCT PRC",
-                " ---- ------------------------------------------------ --- -------------------------------- ------- ------ -----  ----  ------- ---",
-            }) {
-            printLine(line);
-        }
+        printLines({
+            "  MB                                                  MEDIA BILLING SYSTEM",
+            "",
+            "                                                                                                           -------- DEFAULTS -------",
+            "      CLIENT NAME                       MEDIA TYPE         ATTENTION                        BILLING MARKUP MKUP%",
+            " CLNT MEDIA TYPE DESCRIPTION                           AE  CLIENT CODES                     METHOD  SHOWN  COMM%  TYPE  GL ACCT PRC",
+            " ---- ------------------------------------------------ --- -------------------------------- ------- ------ -----  ----  ------- ---",
+        });
     }
 
     void printRecord() override {

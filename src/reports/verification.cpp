@@ -14,7 +14,7 @@ constexpr int kPageLength = 60;
 constexpr RecordOp kRenaming{78};
 
 bool IsPrintable(const BillingRecord& charge) {
-    return std::ranges::all_of(ImageOf(charge), [](char byte) { return byte >= ' ' && byte <= '~'; });
+    return std::ranges::all_of(ImageOf(charge), [](char byte) { return CharacterKey(byte).printable(); });
 }
 
 /// The printed list of the charges that are removed.
@@ -30,9 +30,7 @@ public:
         lines.print(frame_.block.printerResetString);
         lines.printLineAt(
             8, Concat("Media Billing master file  BAD RECORDS AS OF ", now.dateText(), "  ", now.timeText()));
-        for (const std::string_view line :
-             {" ", "  Client   Media Type    Contract Number         Reason", " "})
-            lines.printLine(line);
+        lines.printLines({" ", "  Client   Media Type    Contract Number         Reason", " "});
         lineCount_ = 4;
     }
 

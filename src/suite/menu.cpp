@@ -70,8 +70,7 @@ struct BooksState {
 };
 
 void ShowMenuMessage(const EntryScreen& screen, std::string_view message) {
-    std::vector<std::string> lines = WrapText(message, kScreenColumns);
-    if (lines.size() == 1) lines.emplace(lines.begin());
+    const auto lines = InTwoRows(message, kScreenColumns);
     screen.ShowMessageLine(kMessageRow - 1, lines[0], kBright);
     screen.ShowMessageLine(kMessageRow, lines[1], kBright);
 }

@@ -19,21 +19,16 @@ std::vector<std::string_view> ReportLines(std::string_view report, const CommonB
 
     std::vector<std::string_view> lines;
     lines.reserve(report.size() / 64);
-    const auto take = [&](std::string_view prefix) {
-        const bool found = report.starts_with(prefix);
-        if (found) report.remove_prefix(prefix.size());
-        return found;
-    };
     while (!report.empty()) {
         std::string_view line;
-        if (take(kFormFeed)) {
+        if (TakePrefix(report, kFormFeed)) {
             line = kFormFeed;
-            take("\r\n");
-        } else if (!take(pageTop)) {
+            TakePrefix(report, "\r\n");
+        } else if (!TakePrefix(report, pageTop)) {
             line = report.substr(0, report.find('\n'));
             line = line.substr(0, line.find(kFormFeed));
             report.remove_prefix(line.size());
-            take("\n");
+            TakePrefix(report, "\n");
             if (line.ends_with('\r')) line.remove_suffix(1);
         }
         lines.push_back(line);
