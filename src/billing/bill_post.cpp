@@ -95,17 +95,19 @@ HandOver RunPostingStep(Workstation& station, RunPosition& position) {
     Commit rest = first;
     std::string reindexList;
     for (const std::string& name : FilesToReindex(block)) {
-        ReadFileDefinition(files, name);  // What would keep the commit from being completed must show now.
-        rest.reindex(name);
+        // The list names the receivables even when they are switched off, but the run does not depend on
+        // them.
+        if (name != ArChargeFile().name || block.arInstalled != 0) rest.reindex(name);
         reindexList += name + "\r\n";
     }
+    rest.Foresee(files, CommitReindexer());  // A refusal now uses up no invoice numbers.
     PostInvoiceKeys(station, RecordFrom<BillingOptions>(block.reportOptions), position);
 
     block.runState = RunState::ReindexDone;
     block.utilityParameter = "BILLPOST." + block.station.stationCode();
     block.nextProgram = "BILLPOST";
     files.writeAll(block.utilityParameter, reindexList);
-    rest.then(CommitAfterReindex(station)).begin(files);
+    rest.then(CommitAfterReindex(station)).begin(files, CommitReindexer());
     first.apply(files);
     CheckNetworkCommits(station, first);
     return station.handOver("QLXREIDX");

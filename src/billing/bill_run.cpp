@@ -1,8 +1,10 @@
 // BILLRUN is started twice: by the options screen, to have the live files copied, and by the copy utility,
 // to extract the charges that are due and have their keys sorted.
+#include "billing/billing_period.h"
 #include "billing/extraction.h"
 #include "billing/programs.h"
 #include "billing/run_files.h"
+#include "extension/keyed_file.h"
 #include "extension/reindex.h"
 #include "index/index_file.h"
 #include "platform/commit.h"
@@ -76,12 +78,30 @@ std::string CopyList(const CommonBlock& block) {
     return list;
 }
 
+/// A file that is missing is an empty one.
+template <RecordLayout Record>
+void CheckPostings(const Files& files, std::string_view name) {
+    if (files.exists(name)) RecordFile<Record>{files, name, OpenMode::Read}.count();
+}
+
+/// The files that are about to be copied, and those that the invoices will need. The later steps check the
+/// others as they open them.
+void CheckBooks(const CommonBlock& block, const Files& files) {
+    if (block.arInstalled != 0) CheckKeyedFile(files, ArChargeFile());
+    if (block.prInstalled != 0) CheckPostings<ProfitPostingRecord>(files, kProfitPostingFile);
+    CheckPostings<GlTransactionRecord>(files, kJournalFile);
+    CheckKeyedFile(files, GlSummaryFile());
+    CheckKeyedFile(files, ClientFile());
+    ReadInvoiceFormat(files);
+}
+
 HandOver RunCopyStep(Workstation& station) {
     CommonBlock& block = station.block;
     if (station.files.exists(kUnprintedInvoicesMarker)) {
         ShowUnprintedInvoices(station.console, station.files.readAll(kUnprintedInvoicesMarker));
         return AbortBillRun(station);
     }
+    CheckBooks(block, station.files);
     station.files.writeAll(CopyListName(block.station.stationCode()), CopyList(block));
     ShowStepTitle(station.console, "STEP 1: CREATE TEMPORARY COPIES OF FILES");
     block.nextProgram = "BILLRUN";
@@ -117,7 +137,7 @@ void RemoveAllApprovals(const Files& files) {
     Commit{"removal of the approvals"}
         .write(ApprovalFile().dataFile(), "")
         .reindex(ApprovalFile().name)
-        .run(files, ReindexFile);
+        .run(files, CommitReindexer());
 }
 
 void ShowNothingToBill(Workstation& station) {

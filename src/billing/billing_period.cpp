@@ -1,13 +1,16 @@
 #include "billing/billing_period.h"
 
-#include "platform/record_file.h"
-#include "records/keyed_files.h"
+#include "extension/keyed_file.h"
 
 namespace ordax {
 
 ControlRecord ReadControlRecord(const Files& files) {
-    return RecordFile<ControlRecord>{files, ControlFile().dataFile(), OpenMode::Read}.read(
-        ControlRecord::kRecordNumber);
+    return KeyedFile{files, ControlFile()}.data().read(ControlRecord::kRecordNumber);
+}
+
+InvoiceFormat ReadInvoiceFormat(const Files& files) {
+    return RecordFrom<InvoiceFormat>(
+        ImageOf(KeyedFile{files, ControlFile()}.data().read(InvoiceFormat::kRecordNumber)));
 }
 
 BillingPeriod ReadBillingPeriod(Workstation& station) {

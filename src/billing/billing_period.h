@@ -1,4 +1,5 @@
-// The current billing period, and its advance at the end of the month.
+// The control file as the billing cycle reads it: the current billing period, and its advance at the end of
+// the month.
 #pragma once
 
 #include "platform/commit.h"
@@ -7,7 +8,9 @@
 
 namespace ordax {
 
+// Each checks the control file first.
 ControlRecord ReadControlRecord(const Files& files);
+InvoiceFormat ReadInvoiceFormat(const Files& files);
 
 /// The period that a month end closes: the stored one or, if that is blank, the month before today's.
 /// Raises error 5 for a stored period that is no month.

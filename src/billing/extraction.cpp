@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "batch/keyed_file.h"
 #include "billing/charge_fate.h"
 #include "billing/run_files.h"
+#include "extension/keyed_file.h"
 
 namespace ordax {
 namespace {
@@ -84,22 +84,14 @@ public:
     }
 
     ExtractionResult run() {
-        std::vector<bool> met(master_.data().count() + 1);
         IndexEngine& index = master_.index();
         position_.useIndex(kMasterSlot, index.name());
         const IndexResult first = index.IndexFindPrefix(MasterFile().keyNumber);
         for (IndexResult entry = first; entry; entry = index.IndexNext()) {
             position_.recordNumber = entry.recordNumber;
-            const BillingRecord charge = master_.read(entry);
-            if (met[entry.recordNumber] || IsAllZero(ImageOf(charge))) throw index.damaged();
-            met[entry.recordNumber] = true;
-            if (!extract(charge)) return ExtractionResult::NothingToBill;
+            if (!extract(master_.read(entry))) return ExtractionResult::NothingToBill;
             progress_.UpdateProgress();
             position_.useIndex(kMasterSlot, index.name());
-        }
-        // A charge that the index does not list would be missing from the new master.
-        for (int number = 1; number <= master_.data().count(); ++number) {
-            if (!met[number] && !IsAllZero(ImageOf(master_.data().read(number)))) throw index.damaged();
         }
         if (!first) return ExtractionResult::NoBillingRecords;
         if (keys_.count() == 0) return ExtractionResult::NothingToBill;

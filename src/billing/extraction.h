@@ -13,7 +13,6 @@ enum class ExtractionResult {
     NoBillingRecords,
 };
 
-/// Raises error 247 unless the master's index leads to each of its charges exactly once.
 ExtractionResult ExtractCharges(Workstation& station, const BillingOptions& options, RunPosition& position);
 
 }  // namespace ordax

@@ -1,10 +1,11 @@
 // INVPRINT: the dialogue with the operator before, during and after the printing of the invoices.
 #include "batch/batch_frame.h"
-#include "batch/keyed_file.h"
+#include "billing/billing_period.h"
 #include "billing/invoice_pages.h"
 #include "billing/number_entry.h"
 #include "billing/programs.h"
 #include "billing/run_files.h"
+#include "extension/keyed_file.h"
 
 namespace ordax {
 namespace {
@@ -37,10 +38,10 @@ bool AskYesNo(Console& console) {
 
 void ClearDialogueRows(Console& console) { ClearRows(console, 9, 14); }
 
-bool CheckKeyFileOpened(BatchFrame& frame, const IndexEngine& index) {
-    if (index.holdsIndex()) return true;
+bool CheckKeyFileOpened(BatchFrame& frame, const FileDefinition& file) {
+    if (CheckRecords(frame.station.files, file) != IndexState::Missing) return true;
     const auto message = [&](std::string_view path) {
-        return Concat("*** Cannot find the following key file: ", path, index.name(), " ***");
+        return Concat("*** Cannot find the following key file: ", path, file.indexFile(), " ***");
     };
     const std::string inFull = message(frame.block.dataPath);
     Tell(frame.console, Length(inFull) < kScreenColumns ? inFull : message(""), kEscForMenu);
@@ -73,10 +74,16 @@ StartChoice AskStartInvoice(Workstation& station) {
 /// The invoices of the last run, charge by charge.
 class InvoiceFiles {
 public:
-    explicit InvoiceFiles(const Files& files) : files_{files} {}
-
-    bool checkIndexes(BatchFrame& frame) {
-        return CheckKeyFileOpened(frame, clients_.index()) && CheckKeyFileOpened(frame, types_.index());
+    explicit InvoiceFiles(const Files& files) : files_{files} {
+        // A run writes one key for each charge, so each of the two files vouches for the other.
+        const auto lost = [](const std::string& name) {
+            return ProgramError::RecordsLost(ErrPastEndOfFile, name, "is cut short");
+        };
+        if (keys_.count() < charges_.count()) throw lost(keys_.name());
+        for (int number = 1; has(number); ++number) {
+            if (keys_.read(number).chargeRecordNumber.integer() > charges_.count())
+                throw lost(charges_.name());
+        }
     }
 
     /// Whether there is a key of this number.
@@ -104,8 +111,12 @@ public:
 private:
     const Files& files_;
     KeyedFile<ClientRecord> clients_{files_, ClientFile()};
-    RecordFile<InvoiceKeyRecord> keys_{files_, kInvoiceKeyFile, OpenMode::UpdateOrCreate};
-    RecordFile<BillingRecord> charges_{files_, kInvoiceChargeFile, OpenMode::UpdateOrCreate};
+    /// Either may be made empty only if the other is missing too.
+    const OpenMode mode_ = files_.exists(kInvoiceKeyFile) || files_.exists(kInvoiceChargeFile)
+                               ? OpenMode::Read
+                               : OpenMode::UpdateOrCreate;
+    RecordFile<InvoiceKeyRecord> keys_{files_, kInvoiceKeyFile, mode_};
+    RecordFile<BillingRecord> charges_{files_, kInvoiceChargeFile, mode_};
     KeyedFile<MediaTypeRecord> types_{files_, MediaTypeFile()};
 };
 
@@ -203,8 +214,7 @@ void InvoicePrintMain(BatchFrame& frame) {
     const Files& files = frame.station.files;
     Console& console = frame.console;
     ShowInvoicePrintTitle(frame);
-    const auto format = RecordFile<InvoiceFormat>{files, ControlFile().dataFile(), OpenMode::Read}.read(
-        InvoiceFormat::kRecordNumber);
+    const InvoiceFormat format = ReadInvoiceFormat(files);
     const std::optional<StoredDate> invoiceDate = ReadInvoiceDate(files);
     frame.block.clientRecordLength = sizeof(ClientRecord);
     if (!invoiceDate) {
@@ -213,8 +223,8 @@ void InvoicePrintMain(BatchFrame& frame) {
         return;
     }
 
+    if (!CheckKeyFileOpened(frame, ClientFile()) || !CheckKeyFileOpened(frame, MediaTypeFile())) return;
     InvoiceFiles invoices{files};
-    if (!invoices.checkIndexes(frame)) return;
     ReportOutput output = frame.openOutput(OutputDevice::Printer, ReportOutput::kUnlimitedWidth);
     output.print(frame.block.printerResetString);
 

@@ -39,7 +39,7 @@ KeyedFile<ApCrossRefRecord> OpenCrossReferenceCopy(const PostingRun& run) {
     const Files& files = run.station.files;
     const KeyedFileOf<ApCrossRefRecord>& live = ApCrossRefFile();
     NotePayablesOperation(run.position, RecordOp::OpenFile);
-    if (!IndexEngine::IndexOpen(files, live.indexFile()).holdsIndex()) {
+    if (CheckRecords(files, live) == IndexState::Missing) {
         run.position.indexStatus = static_cast<int>(IndexStatus::IndexNotFound);
         throw ProgramError{ErrFilesMustBeReindexed, Concat("The index ", live.indexFile(), " is missing.")};
     }

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "batch/keyed_file.h"
 #include "billing/invoice_rules.h"
 #include "billing/run_screen.h"
+#include "extension/keyed_file.h"
 
 namespace ordax {
 

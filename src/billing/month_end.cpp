@@ -94,12 +94,12 @@ void PurgeJournalFiles(Workstation& station) {
 bool PrintAndConfirmJournal(BatchFrame& frame) {
     const Files& files = frame.station.files;
     DrawStatusRule(frame.console);
-    if (files.open(kJournalFile, OpenMode::UpdateOrCreate).size() == 0) {
+    const BillingPeriod period = ReadControlRecord(files).billingPeriod;
+    if (RecordFile<GlTransactionRecord>{files, kJournalFile, OpenMode::UpdateOrCreate}.count() == 0) {
         OfferToAdvanceTheMonth(frame);
         return false;
     }
-    if (!BuildJournalKeyFile(frame) || !PrintJournal(frame, ReadControlRecord(files).billingPeriod))
-        return false;
+    if (!BuildJournalKeyFile(frame) || !PrintJournal(frame, period)) return false;
     ClearLowerScreen(frame.console);
     const bool printedWell = AskJournalPrinted(frame.console);
     ClearLowerScreen(frame.console);

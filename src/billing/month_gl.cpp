@@ -8,7 +8,9 @@ namespace ordax {
 namespace {
 
 constexpr std::string_view kInterfaceFile = "glpost.dat";
-constexpr std::string_view kNewInterfaceFile = "glpost.new";
+constexpr std::string_view kLeftoverFile = "glpost.new";
+/// Not the file above: the next close would take up the postings of one that never happened.
+constexpr std::string_view kNewInterfaceFile = "glpost.wrk";
 constexpr std::string_view kMonthClosed = "Media Billing month successfully closed.";
 
 /// A posting with the fields that name the period.
@@ -19,9 +21,9 @@ GlPostingRecord PostingFor(const BillingPeriod& period) {
             .postingDate = static_cast<double>(month * 10000 + DaysInMonth(month, year) * 100 + year % 100)};
 }
 
-/// What a failed close of another period has left. Leftovers of this period are about to be posted again.
+/// The postings of other periods that wait in glpost.new. Any of this period are about to be posted again.
 std::string LeftoverPostings(const Files& files, const GlPostingRecord& ofPeriod) {
-    RecordFile<GlPostingRecord> leftovers{files, kNewInterfaceFile, OpenMode::UpdateOrCreate};
+    RecordFile<GlPostingRecord> leftovers{files, kLeftoverFile, OpenMode::UpdateOrCreate};
     std::string kept;
     for (int number = 1; number <= leftovers.count(); ++number) {
         const GlPostingRecord posting = leftovers.read(number);
@@ -60,9 +62,10 @@ void CloseMonthIntoLedger(Workstation& station) {
     const GlPostingRecord ofPeriod = PostingFor(period);
     std::string postings = LeftoverPostings(files, ofPeriod);
     postings += BuildGlInterface(files, ofPeriod);
-    files.writeAtomically(kNewInterfaceFile, postings);
+    files.writeAll(kNewInterfaceFile, postings);
     AdvanceBillingMonth(period)
         .replace(kNewInterfaceFile, kInterfaceFile)
+        .remove(kLeftoverFile)
         .remove(kJournalKeyFile)
         .remove(kJournalFile)
         .run(files);

@@ -48,9 +48,14 @@ std::string BillingRunInfo(const BillingOptions& options) {
 }
 
 std::optional<StoredDate> ReadInvoiceDate(const Files& files) {
-    if (!files.exists(kBillingRunInfoFile)) return std::nullopt;
-    const std::vector<std::string> items = ItemsOf(files.readAll(kBillingRunInfoFile));
-    if (items.size() < 4 || items[3].empty()) return std::nullopt;
+    const bool exists = files.exists(kBillingRunInfoFile);
+    const std::vector<std::string> items = ItemsOf(exists ? files.readAll(kBillingRunInfoFile) : "");
+    if (items.size() < 4 || items[3].empty()) {
+        if (!files.exists(kInvoiceKeyFile) || files.open(kInvoiceKeyFile, OpenMode::Read).size() == 0)
+            return std::nullopt;
+        throw ProgramError::RecordsLost(exists ? ErrPastEndOfFile : ErrFileNotFound, kBillingRunInfoFile,
+                                        exists ? "is cut short" : "is missing");
+    }
     const StoredDate date{Text<2>{items[1]}, Text<2>{items[2]}, Text<2>{items[3]}};
     if (date.month.integer() < 1 || date.month.integer() > 12 || date.year.integer() < 0) {
         throw ProgramError{ErrIllegalValue, Concat(kBillingRunInfoFile, " holds no invoice date.")};

@@ -23,7 +23,8 @@ void DeletePostingWorkFiles(const Files& files);
 
 /// The content of MBEXT.DAT: the billing mode and the invoice date.
 std::string BillingRunInfo(const BillingOptions& options);
-/// The invoice date of the last run; nothing when MBEXT.DAT is missing or incomplete.
+/// The invoice date of the last run; nothing when there has been none. Invoices whose MBEXT.DAT is
+/// missing or incomplete are lost records.
 std::optional<StoredDate> ReadInvoiceDate(const Files& files);
 
 }  // namespace ordax

@@ -88,9 +88,12 @@ bool ReportRunError(Workstation& station, RunProgramName program, const ProgramE
                     const RunPosition& position) {
     Console& console = station.console;
     const bool posting = program == RunProgramName::BillPost;
-    const std::string where = Concat(
-        "File=", RunningNumber(position.slot), ' ', position.indexFile, posting ? " last inv " : " last m ",
-        RunningNumber(position.recordNumber), posting ? " " + position.reportText : "");
+    // The checks of a step come before it uses any index.
+    const bool checking = error.recordsLost() || error.number() == ErrIndexDamaged;
+    const std::string& file = checking ? error.file() : position.indexFile;
+    const std::string where =
+        Concat("File=", RunningNumber(position.slot), ' ', file, posting ? " last inv " : " last m ",
+               RunningNumber(position.recordNumber), posting ? " " + position.reportText : "");
     console.beep();
     ShowErrorDetail(console, error);
 

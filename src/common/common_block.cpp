@@ -13,6 +13,7 @@ std::optional<std::string> CommonBlock::fileErrorText(ErrorNumber number) const 
         case ErrFileNotFound: return fileNotFoundText;
         case ErrDeviceIo: return deviceIoErrorText;
         case ErrDiskFull: return diskFullText;
+        case ErrPastEndOfFile: return "Part of a file has been lost.  Press <Esc>.";
         case ErrTooManyFiles: return tooManyFilesText;
         case ErrPermissionDenied: return permissionDeniedText;
         case ErrDiskNotReady: return diskNotReadyText;

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/text.h"
+
 namespace ordax {
 
 /// The numbers that error reports show and that support staff know.
@@ -51,15 +53,43 @@ public:
     bool insideIndex() const { return insideIndex_ || number_ == ErrIndexDamaged; }
     void markInsideIndex() { insideIndex_ = true; }
 
+    /// The file at fault; empty when the error is not about one.
+    const std::string& file() const { return file_; }
+    ProgramError About(std::string_view file) && {
+        file_ = file;
+        return std::move(*this);
+    }
+
+    /// Only a backup can mend the file.
+    bool recordsLost() const { return recordsLost_; }
+    /// `finding` goes on from the file's name: "is missing".
+    static ProgramError RecordsLost(ErrorNumber number, std::string_view file, std::string_view finding,
+                                    int place = __builtin_LINE()) {
+        ProgramError error{number, Concat(file, ' ', finding, ": records are lost.  Restore a backup."),
+                           place};
+        error.recordsLost_ = true;
+        return std::move(error).About(file);
+    }
+
 private:
     ErrorNumber number_;
     int place_;
+    std::string file_;
     bool insideIndex_ = false;
+    bool recordsLost_ = false;
 };
+
+/// A link in the data directory could lead the next user's writes to any file of theirs.
+inline ProgramError LinkError(ErrorNumber number, std::string_view name, int place = __builtin_LINE()) {
+    return ProgramError{
+        number, Concat(name, " is a symbolic link, which is not allowed in the data directory."), place}
+        .About(name);
+}
 
 /// The error of an operation that would need record 32,768 of a file.
 inline ProgramError FileFullError(const std::string& fileName, int place = __builtin_LINE()) {
-    return {ErrDiskFull, fileName + " is full: a file holds at most 32,767 records.", place};
+    return ProgramError{ErrDiskFull, fileName + " is full: a file holds at most 32,767 records.", place}
+        .About(fileName);
 }
 
 }  // namespace ordax

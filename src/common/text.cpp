@@ -29,6 +29,14 @@ std::string UpperCase(std::string_view text) {
     return capitals;
 }
 
+std::string Printable(std::string_view text) {
+    std::string shown{text};
+    for (char& character : shown) {
+        if (character < ' ' || character > '~') character = '?';
+    }
+    return shown;
+}
+
 std::string_view Mid(std::string_view text, std::size_t position, std::size_t length) {
     return text.substr(std::min(position - 1, text.size()), length);
 }

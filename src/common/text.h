@@ -27,6 +27,9 @@ std::string_view Trim(std::string_view text);
 char UpperCase(char character);
 std::string UpperCase(std::string_view text);
 
+/// With "?" for all but ASCII's printable characters: what a file holds must not control a terminal.
+std::string Printable(std::string_view text);
+
 /// `length` characters from the 1-based `position`, or as many of them as the text has.
 std::string_view Mid(std::string_view text, std::size_t position, std::size_t length);
 std::string Repeat(char character, int count);

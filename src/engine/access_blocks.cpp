@@ -26,6 +26,10 @@ RecordStatus RecordAccess::CallRecordManager(RecordOp op, std::span<char> record
     call_.fileName = fileName_;
     call_.recordOp = op;
     try {
+        // Taken afresh for each change: had the lock file been replaced, a job could be at work unseen.
+        const bool changes = op == AddRecord || op == RewriteRecord || op == DeleteRecord;
+        if (changes && !station_.locks.take(station_.locks.held()))
+            throw ProgramError{ErrLockFailed, Concat(kFilesInUse, "  Nothing was written.")};
         if (op == CreateFile) {
             RecordManager::create(station_.files, fileName_,
                                   RecordFrom<ManagerHeader>(station_.block.newFileHeader));

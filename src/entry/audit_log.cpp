@@ -52,7 +52,9 @@ void AuditLog::LogDeleted(BillingRecord charge) {
 void AuditLog::WriteAuditRecord(const BillingRecord& image, std::string_view action) {
     log_.record = {image, Text<7>{action}, {}};
     try {
-        log_.perform(RecordOp::AddRecord);
+        // A log takes the same key any number of times, unless the header of its index says otherwise.
+        if (!log_.succeeds(RecordOp::AddRecord))
+            throw ProgramError{ErrIndexDamaged, Concat("The index ", name_, ".IDX refuses the entry.")};
     } catch (const ProgramError& error) {
         // Or the operator would take the charge itself for lost, and enter it again.
         throw ProgramError{error.number(),

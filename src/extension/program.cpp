@@ -7,12 +7,15 @@
 namespace ordax {
 namespace {
 
-bool TakeAccess(Workstation& station, Access access) {
+/// Returns the reason, if there is one, for going back to the menu.
+std::optional<std::string> TakeBooks(Workstation& station, Access access) {
     // Exclusive access that was handed on is one job going on: a commit record is then that job's own.
     const bool jobGoesOn = access == Access::Exclusive && station.locks.held() == Access::Exclusive;
-    if (jobGoesOn) return true;
-    if (!station.locks.take(access)) return false;
-    return access == Access::None || (FinishInterruptedJob(station) && station.locks.take(access));
+    if (!station.locks.take(access)) return std::string{kFilesInUse};
+    if (jobGoesOn || access == Access::None || !Commit::isPending(station.files)) return std::nullopt;
+    // Keys typed ahead were meant for the program, and at the menu they would start it again.
+    station.console.ClearTypeAhead();
+    return FinishInterruptedJob(station).value_or(std::string{kFilesInUse});
 }
 
 }  // namespace
@@ -25,30 +28,28 @@ int RunProgram(Program program, Access access) {
 HandOver EnterProgram(Workstation& station, Program program, Access access) {
     if (station.block.dataPath.empty()) return program(station);
 
-    std::string refusal;
+    std::optional<std::string> reason;
     try {
-        if (!TakeAccess(station, access)) refusal = kFilesInUse;
+        reason = TakeBooks(station, access);
     } catch (const ProgramError& error) {
-        refusal = error.what();
+        reason = error.what();
     }
-    if (refusal.empty()) return program(station);
-    station.block.suite.menuMessage = refusal;
+    if (!reason) return program(station);
+    station.block.suite.menuMessage = *reason;
     return station.handOver(kMenuProgram);
 }
 
-bool FinishInterruptedJob(Workstation& station) {
-    if (!Commit::isPending(station.files)) return true;
-    if (!station.locks.take(Access::Exclusive)) return false;
-    if (const std::optional<Commit> commit = Commit::pending(station.files)) {
-        try {
-            commit->finish(station.files, ReindexFile);
-        } catch (const ProgramError& error) {
-            throw ProgramError{error.number(), Concat("The interrupted ", commit->job(),
-                                                      " cannot be completed yet. ", error.what())};
-        }
-        station.block.suite.menuMessage = Concat("An interrupted ", commit->job(), " has been completed.");
+std::optional<std::string> FinishInterruptedJob(Workstation& station) {
+    if (!Commit::isPending(station.files) || !station.locks.take(Access::Exclusive)) return std::nullopt;
+    const std::optional<Commit> commit = Commit::pending(station.files);
+    if (!commit) return std::nullopt;  // Its owner finished it before letting go.
+    try {
+        commit->finish(station.files, CommitReindexer());
+    } catch (const ProgramError& error) {
+        throw ProgramError{error.number(), Concat("The interrupted ", commit->job(),
+                                                  " cannot be completed yet. ", error.what())};
     }
-    return true;
+    return Concat("An interrupted ", commit->job(), " has been completed.");
 }
 
 }  // namespace ordax

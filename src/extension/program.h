@@ -6,16 +6,15 @@
 
 namespace ordax {
 
-inline constexpr std::string_view kFilesInUse = "The billing files are in use at another workstation.";
-
 /// The whole of a program's `main`.
 int RunProgram(Program program, Access access);
 
-/// Runs `program` if it can have its access; otherwise changes nothing and goes back to the menu.
+/// Runs `program` if it can have its access; otherwise changes nothing and goes back to the menu. It goes
+/// back as well when it has had to complete a commit: the operator chose `program` without knowing of that.
 HandOver EnterProgram(Workstation& station, Program program, Access access);
 
-/// Completes a pending commit and leaves word of it for the menu. False when its owner is still at work.
-/// Afterwards the workstation may hold exclusive access.
-bool FinishInterruptedJob(Workstation& station);
+/// Completes a pending commit, and returns what the operator is to be told of it. Nothing when there is
+/// none, or another workstation has the files. Afterwards this one may hold exclusive access.
+std::optional<std::string> FinishInterruptedJob(Workstation& station);
 
 }  // namespace ordax

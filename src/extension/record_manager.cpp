@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "extension/reindex.h"
+#include "extension/soundness.h"
 
 namespace ordax {
 
@@ -17,6 +18,11 @@ auto RecordManager::whileLocked(Access access, Operation operation) {
         if (catchUp()) return operation();
     }
     const FileLock lock{data_, Access::Exclusive};
+    if (data_.superseded()) {
+        throw ProgramError{ErrDeviceIo,
+                           data_.name() + " has been replaced while it was open.  Nothing was written."}
+            .About(data_.name());
+    }
     if (index_ && index_->storage().file().superseded()) index_.reset();
     if (!catchUp()) {
         RebuildIndex(files_, definition_);
@@ -32,14 +38,9 @@ auto RecordManager::whileLocked(Access access, Operation operation) {
 }
 
 RecordManager::RecordManager(const Files& files, std::string_view baseName, std::size_t recordLength)
-    : files_{files}, data_{files.open(Concat(baseName, ".DAT"), OpenMode::Update)} {
-    const std::optional<FileDefinition> described =
-        ReadManagerHeader(files, Concat(baseName, ".IDX")).definition(baseName);
-    definition_ = described && described->usable() ? *described : ReadFileDefinition(files, baseName);
-    if (std::cmp_not_equal(definition_.recordLength, recordLength)) {
-        throw ProgramError{ErrDictionaryEntry,
-                           Concat("The records of ", data_.name(), " are described with the wrong length.")};
-    }
+    : files_{files},
+      data_{OpenRecords(files, Concat(baseName, ".DAT"), OpenMode::Update)},
+      definition_{DescribeFile(files, baseName, recordLength)} {
     whileLocked(Access::Shared, [] {});  // Opens the index, and mends it if need be.
 }
 
@@ -61,23 +62,15 @@ void RecordManager::create(const Files& files, std::string_view baseName, const 
 
 /// Brings our view of the index up to date. False when the index must be rebuilt first.
 bool RecordManager::catchUp() {
-    if (index_) {
-        ManagerHeader header;
-        index_->storage().file().read(0, BytesOf(header));
-        if (ImageOf(header) == ImageOf(seenHeader_)) return true;
+    ManagerHeader header;
+    if (index_) index_->storage().file().read(0, BytesOf(header));
+    if (!index_ || ImageOf(header) != ImageOf(seenHeader_)) {
+        index_.reset();
+        header = ReadManagerHeader(files_, definition_.indexFile());
     }
-    index_.reset();
-    const ManagerHeader header = ReadManagerHeader(files_, definition_.indexFile());
-    if (!header.holdsIndex() || header.beingWritten()) return false;
-    openIndex();
-    const std::uint64_t records = data_.size() / definition_.recordLength;
-    const int numbersHandedOut = index_->header().lastDataRecord;
-    if (std::cmp_equal(numbersHandedOut, records)) return true;
-
-    // Records that the index has not heard of can be indexed; the loss of records must not be hidden.
-    index_.reset();
-    if (std::cmp_less(numbersHandedOut, records)) return false;
-    throw ProgramError{ErrIndexDamaged, Concat(data_.name(), " is shorter than its index says.")};
+    if (CheckSizes(definition_, data_, header) != IndexState::Current) return false;
+    if (!index_) openIndex();
+    return true;
 }
 
 void RecordManager::openIndex() {
@@ -122,16 +115,7 @@ void RecordManager::freeze() {
         index_->storage().loadAll();
         return files_.readAll(data_.name());
     });
-}
-
-void RecordManager::verify() {
-    int unlisted = 0;
-    ScanRecords(data_, definition_.recordLength,
-                [&](int, std::string_view image) { unlisted += IsAllZero(image) ? 0 : 1; });
-    forEach("", [&](std::string_view) { --unlisted; });
-    if (unlisted != 0) throw index_->damaged();
-    if (data_.size() % definition_.recordLength != 0)
-        throw ProgramError{ErrIndexDamaged, Concat(data_.name(), " ends in the middle of a record.")};
+    CheckIndex(definition_, *frozenData_, *index_);
 }
 
 // Reading
@@ -189,7 +173,7 @@ std::string RecordManager::stored(int recordNumber) const {
 /// The record at the index's position, which must be the one that the index takes it for.
 std::string RecordManager::listed(int recordNumber) const {
     std::string image = stored(recordNumber);
-    if (!SameKey(definition_.keyOf(image), index_->key())) throw index_->damaged();
+    if (!definition_.IsListedAs(image, index_->key())) throw index_->damaged();
     return image;
 }
 
@@ -274,6 +258,12 @@ void RecordManager::store(int recordNumber, std::string_view image) {
         header.endWrite();
         writeMark(header);
     } catch (const ProgramError&) {
+        if (indexTouched) {
+            // The mark stays, but the header must not count a record that is about to be taken back.
+            header.beginWrite();
+            index.write(0, ImageOf(header));
+            index.sync();
+        }
         if (offset < oldDataSize && stored(recordNumber) != oldImage) data_.write(offset, oldImage);
         if (data_.size() != oldDataSize) data_.truncate(oldDataSize);
         if (!indexTouched) {

@@ -4,6 +4,7 @@
 // rewrite or delete is on the disk when it returns; one that fails leaves the file and its index as they
 // were. While the two are being changed the index carries a mark, and whoever finds that mark without its
 // writer rebuilds the index from the data file, as does whoever finds no index at all.
+// Lost records stop every operation. Of the index, only what an operation reads is checked.
 #pragma once
 
 #include <functional>
@@ -76,9 +77,8 @@ public:
     /// Gives `visit` each record whose key begins with `prefix`, in key order. The position stays.
     void forEach(std::string_view prefix, const std::function<void(std::string_view image)>& visit);
     /// For a program that only reads: from now on it sees the file as it is at this moment, from memory.
+    /// The file is checked in full.
     void freeze();
-    /// Raises error 247 unless the index lists every record of the data file, and nothing else.
-    void verify();
 
 private:
     struct Current {

@@ -1,8 +1,29 @@
 #include "extension/reindex.h"
 
+#include <utility>
+
+#include "extension/soundness.h"
 #include "index/index_builder.h"
 
 namespace ordax {
+namespace {
+
+void BuildIndex(const Files& files, const FileDefinition& file, const File& data) {
+    IndexBuilder builder{file.keyLength()};
+    ScanRecords(data, file.recordLength, [&](int, std::string_view image) {
+        if (IsAllZero(image)) {
+            builder.addEmptyRecord();
+        } else {
+            builder.addRecord(file.keyOf(image));
+        }
+    });
+    files.buildAtomically(file.indexFile(), [&](const std::string& draft) {
+        File index = files.open(draft, OpenMode::Replace);
+        std::move(builder).writeTo(index);
+    });
+}
+
+}  // namespace
 
 FileDefinition ReadFileDefinition(const Files& files, std::string_view baseName) {
     const FileDefinition& dictionary = DictionaryFile();
@@ -10,44 +31,57 @@ FileDefinition ReadFileDefinition(const Files& files, std::string_view baseName)
 
     const std::string wanted = IsAuditLogName(baseName) ? AuditLogPattern().name : UpperCase(baseName);
     FileDefinition file;
-    ScanRecords(files.open(dictionary.dataFile(), OpenMode::Read), dictionary.recordLength,
-                [&](int, std::string_view image) {
-                    const auto entry = RecordFrom<FileDictionary>(image);
-                    if (TrimRight(entry.fileName) == wanted) file = entry.definition();
-                });
+    const File entries = OpenRecords(files, dictionary.dataFile(), OpenMode::Read);
+    ScanRecords(entries, dictionary.recordLength, [&](int, std::string_view image) {
+        const auto entry = RecordFrom<FileDictionary>(image);
+        if (TrimRight(entry.fileName) == wanted) file = entry.definition();
+    });
     if (!file.usable()) {
+        CheckSizes(dictionary, entries, ReadManagerHeader(files, dictionary.indexFile()));
         throw ProgramError{ErrDictionaryEntry,
-                           Concat(dictionary.dataFile(), " has no usable entry for ", wanted, '.')};
+                           Concat(dictionary.dataFile(), " has no usable entry for ", wanted, '.')}
+            .About(entries.name());
     }
     file.name = baseName;
     return file;
 }
 
+FileDefinition DescribeFile(const Files& files, std::string_view baseName, std::size_t recordLength) {
+    const auto fits = [&](const FileDefinition& file) {
+        return file.usable() && std::cmp_equal(file.recordLength, recordLength);
+    };
+    const auto described = ReadManagerHeader(files, Concat(baseName, ".IDX")).definition(baseName);
+    FileDefinition file = described && fits(*described) ? *described : ReadFileDefinition(files, baseName);
+    if (!fits(file)) {
+        throw ProgramError{ErrDictionaryEntry, Concat("The records of ", file.dataFile(),
+                                                      " are described with the wrong length.")};
+    }
+    return file;
+}
+
 void RebuildIndex(const Files& files, const FileDefinition& file) {
-    IndexBuilder builder{file.keyLength()};
-    ScanRecords(files.open(file.dataFile(), OpenMode::Read), file.recordLength,
-                [&](int, std::string_view image) {
-                    if (IsAllZero(image)) {
-                        builder.addEmptyRecord();
-                    } else {
-                        builder.addRecord(file.keyOf(image));
-                    }
-                });
-
-    files.buildAtomically(file.indexFile(), [&](const std::string& draft) {
-        File index = files.open(draft, OpenMode::Replace);
-        std::move(builder).writeTo(index);
-    });
+    File data = OpenRecords(files, file.dataFile(), OpenMode::Update);
+    CheckSizes(file, data, ReadManagerHeader(files, file.indexFile()));
+    // An add that died was never reported done. Its piece must be gone before the mark that excuses it.
+    if (const std::uint64_t piece = data.size() % file.recordLength; piece != 0) {
+        data.truncate(data.size() - piece);
+        data.sync();
+    }
+    BuildIndex(files, file, data);
 }
 
-void ReindexFile(const Files& files, std::string_view baseName) {
-    if (files.exists(Concat(baseName, ".DAT"))) RebuildIndex(files, ReadFileDefinition(files, baseName));
+void IndexNewFile(const Files& files, std::string_view baseName) {
+    const std::string name = Concat(baseName, ".DAT");
+    if (files.exists(name))
+        BuildIndex(files, ReadFileDefinition(files, baseName), files.open(name, OpenMode::Read));
 }
 
-ManagerHeader ReadManagerHeader(const Files& files, std::string_view indexName) {
-    ManagerHeader header;
-    if (files.exists(indexName)) files.open(indexName, OpenMode::Read).read(0, BytesOf(header));
-    return header;
+Reindexer CommitReindexer() {
+    const auto foresee = [](const Files& files, std::string_view baseName, std::uint64_t size) {
+        const FileDefinition file = ReadFileDefinition(files, baseName);
+        CountRecords(file.dataFile(), size, file.recordLength);
+    };
+    return {foresee, IndexNewFile};
 }
 
 }  // namespace ordax

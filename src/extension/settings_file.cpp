@@ -15,14 +15,6 @@ std::string WithoutComment(std::string_view line) {
     return Trim(text).starts_with('#') ? "" : text.substr(0, text.find(" # "));
 }
 
-/// A damaged file must not get its control codes to the terminal.
-std::string Printable(std::string_view text) {
-    std::string shown{text};
-    std::ranges::replace_if(
-        shown, [](char c) { return !CharacterKey(c).printable(); }, '?');
-    return shown;
-}
-
 }  // namespace
 
 void ReadSettingsFile(const Files& files, std::string_view name,

@@ -37,12 +37,14 @@ void IndexEngine::IndexClose() {
 }
 
 const IndexHeader& IndexEngine::header() const {
-    if (!header_) throw ProgramError{ErrIndexDamaged, Concat("The index ", name_, " is missing.")};
+    if (!header_)
+        throw ProgramError{ErrIndexDamaged, Concat("The index ", name_, " is missing.")}.About(name_);
     return *header_;
 }
 
 ProgramError IndexEngine::damaged(int place) const {
-    return {ErrIndexDamaged, Concat("The index ", name_, " is damaged or out of date."), place};
+    return ProgramError{ErrIndexDamaged, Concat("The index ", name_, " is damaged or out of date."), place}
+        .About(name_);
 }
 
 // Records
@@ -89,9 +91,9 @@ FreeNodeRecord IndexEngine::readFreeNode(int number) {
     return record;
 }
 
-FreeRecordPage IndexEngine::readFreePage() {
-    if (header_->freeRecordPage < 2 || header_->freeRecordPage > header_->lastNode) throw damaged();
-    const auto page = readRecord<FreeRecordPage>(header_->freeRecordPage);
+FreeRecordPage IndexEngine::readFreePage(int number) {
+    if (number < 2 || number > header_->lastNode) throw damaged();
+    const auto page = readRecord<FreeRecordPage>(number);
     if (page.nodeType != NodeType::FreePage || page.count < 1 || page.count > header_->numbersPerPage()) {
         throw damaged();
     }
@@ -178,6 +180,72 @@ bool IndexEngine::locate(std::string_view key, int recordNumber) {
     return false;
 }
 
+// Auditing
+
+class IndexEngine::Auditor {
+public:
+    explicit Auditor(IndexEngine& index) : index_{index}, met_(index.header().lastDataRecord + 1) {}
+
+    void WalkTree(const EntryVisitor& listed) {
+        Walk(index_.header_->rootNode, 1, listed);
+        Require(ended_ && lastKey_ == SentinelKey(index_.header_->keyLength));
+    }
+
+    void WalkFreeLists() {
+        const IndexHeader& header = *index_.header_;
+        for (int next = header.freeRecordPage; next != 0;) {
+            const FreeRecordPage page = index_.readFreePage(next);
+            for (const int number : std::span{page.numbers}.first(page.count)) Meet(number);
+            next = page.nextPage;
+        }
+        for (int next = header.freeNode, length = 0; next != 0; next = index_.readFreeNode(next).nextFreeNode)
+            Require(++length < header.lastNode);
+    }
+
+private:
+    void Walk(int number, std::size_t depth, const EntryVisitor& listed) {
+        const IndexNode node = index_.ReadNode(number);
+        if (node.isLeaf() && leafDepth_ == 0) leafDepth_ = depth;
+        Require(node.isLeaf() == (depth == leafDepth_) && depth <= kMaxDepth);
+        std::string_view before = lastKey_;
+        for (int entry = 0; entry < node.count(); ++entry) {
+            const std::string_view key = node.key(entry);
+            const int pointer = node.pointer(entry);
+            if (node.isLeaf()) {
+                Require(!ended_ && key >= std::exchange(before, key));
+                ended_ = pointer == 0;
+                if (!ended_) listed(key, Meet(pointer));
+            } else {
+                Walk(pointer, depth + 1, listed);
+                Require(key == lastKey_);
+            }
+        }
+        lastKey_ = node.lastKey();
+    }
+
+    int Meet(int recordNumber) {
+        Require(recordNumber >= 1 && recordNumber < std::ssize(met_) && !met_[recordNumber]);
+        met_[recordNumber] = true;
+        return recordNumber;
+    }
+
+    void Require(bool rule, int place = __builtin_LINE()) const {
+        if (!rule) throw index_.damaged(place);
+    }
+
+    IndexEngine& index_;
+    std::vector<bool> met_;  ///< By record number.
+    std::string lastKey_;    ///< Of the node that was left last.
+    std::size_t leafDepth_ = 0;
+    bool ended_ = false;  ///< The entry that points to no record has been passed.
+};
+
+void IndexEngine::Audit(const EntryVisitor& listed) {
+    Auditor auditor{*this};
+    auditor.WalkTree(listed);
+    auditor.WalkFreeLists();
+}
+
 // Changing
 
 void IndexEngine::IndexInsert(std::string_view key, int recordNumber) {
@@ -202,12 +270,14 @@ IndexStatus IndexEngine::IndexDelete(std::string_view key, int recordNumber) {
 
 IndexStatus IndexEngine::IndexDeleteAndFree(std::string_view key, int recordNumber) {
     if (!locate(key, recordNumber)) return IndexStatus::IndexNotFound;
-    const bool needsPage = header_->freeRecordPage == 0 || readFreePage().count == header_->numbersPerPage();
+    const bool needsPage = header_->freeRecordPage == 0 ||
+                           readFreePage(header_->freeRecordPage).count == header_->numbersPerPage();
     if (needsPage && leaf_->count() > 1)
         requireNodes(1);  // A leaf that empties gives its record to the page.
     removeAtPath();
 
-    FreeRecordPage page = needsPage ? FreeRecordPage::before(header_->freeRecordPage) : readFreePage();
+    FreeRecordPage page =
+        needsPage ? FreeRecordPage::before(header_->freeRecordPage) : readFreePage(header_->freeRecordPage);
     if (needsPage) header_->freeRecordPage = AllocateNode();
     page.numbers.at(page.count) = recordNumber;
     page.count = page.count + 1;
@@ -304,7 +374,7 @@ int IndexEngine::AllocDataRecord() {
         if (header_->lastDataRecord == kMaxRecords) throw FileFullError(name_.substr(0, name_.find('.')));
         return header_->lastDataRecord = header_->lastDataRecord + 1;
     }
-    FreeRecordPage page = readFreePage();
+    FreeRecordPage page = readFreePage(header_->freeRecordPage);
     page.count = page.count - 1;
     const int recordNumber = page.numbers.at(page.count);
     if (recordNumber < 1) throw damaged();

@@ -6,6 +6,7 @@
 // file can make an operation crash or a walk go on for ever.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct IndexResult {
 
 class IndexEngine {
 public:
+    using EntryVisitor = std::function<void(std::string_view key, int recordNumber)>;
+
     /// A file that is missing, or holds no index yet, opens too: `holdsIndex()` is false, and any search
     /// raises error 247.
     static IndexEngine IndexOpen(const Files& files, std::string_view name,
@@ -63,6 +66,10 @@ public:
     /// Also frees the record number for reuse.
     IndexStatus IndexDeleteAndFree(std::string_view key, int recordNumber);
 
+    /// Reads the whole index, and raises error 247 unless it keeps every rule of the format. No record
+    /// number may be listed or free twice, or without having been handed out. `listed` gets every entry.
+    void Audit(const EntryVisitor& listed);
+
     ProgramError damaged(int place = __builtin_LINE()) const;
 
 private:
@@ -70,6 +77,8 @@ private:
         int node;
         int entry;
     };
+
+    class Auditor;
 
     IndexEngine(std::string_view name, std::optional<BufferedFile> file);
 
@@ -81,7 +90,7 @@ private:
     void WriteIndexHeader() { writeRecord(1, *header_); }
     IndexNode ReadNode(int number);
     FreeNodeRecord readFreeNode(int number);
-    FreeRecordPage readFreePage();
+    FreeRecordPage readFreePage(int number);
 
     /// Extends the path from `node` down to a leaf, taking in each node the entry that `choose` names.
     template <typename Choose>

@@ -16,12 +16,12 @@ BufferedFile::BufferedFile(File file, Buffering buffering)
     : file_{std::move(file)},
       buffering_{buffering},
       blockSize_{buffering == Buffering::Sparse ? kSmallBlock : kLargeBlock},
-      size_{file_.size()},
-      mapping_{buffering == Buffering::Mapped ? file_.map() : nullptr} {}
+      size_{file_.size()} {}
 
 void BufferedFile::read(std::uint64_t offset, std::span<char> bytes) {
-    if (mapping_ && offset + bytes.size() <= size_) {
-        std::memcpy(bytes.data(), mapping_.get() + offset, bytes.size());
+    if (buffering_ == Buffering::Mapped && !whole_) loadAll();
+    if (whole_ && offset + bytes.size() <= size_) {
+        std::memcpy(bytes.data(), whole_.get() + offset, bytes.size());
         return;
     }
     while (!bytes.empty()) {
@@ -34,6 +34,7 @@ void BufferedFile::read(std::uint64_t offset, std::span<char> bytes) {
 }
 
 void BufferedFile::write(std::uint64_t offset, std::string_view bytes) {
+    whole_.reset();
     while (!bytes.empty()) {
         const std::size_t within = offset % blockSize_;
         const std::size_t length = std::min(bytes.size(), blockSize_ - within);
@@ -47,10 +48,15 @@ void BufferedFile::write(std::uint64_t offset, std::string_view bytes) {
     }
 }
 
-void BufferedFile::loadAll() {
-    if (mapping_) return;
+std::string_view BufferedFile::loadAll() {
     size_ = file_.size();
-    for (std::size_t index = 0; index * blockSize_ < size_; ++index) blockAt(index);
+    whole_ = buffering_ == Buffering::Mapped ? file_.map() : nullptr;
+    if (!whole_) {
+        const std::shared_ptr<char[]> copy = std::make_unique_for_overwrite<char[]>(size_);
+        file_.read(0, {copy.get(), size_});
+        whole_ = {copy, copy.get()};
+    }
+    return {whole_.get(), size_};
 }
 
 void BufferedFile::flush() {

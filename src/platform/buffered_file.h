@@ -31,8 +31,8 @@ public:
     void write(std::uint64_t offset, std::string_view bytes);
 
     /// Reads the whole file as it is now, so that later changes by others are not seen. Nothing
-    /// may have been written yet.
-    void loadAll();
+    /// may have been written yet, and the bytes that are returned last until something is.
+    std::string_view loadAll();
     void flush();
 
 private:
@@ -50,7 +50,7 @@ private:
     Buffering buffering_;
     std::size_t blockSize_;
     std::uint64_t size_;
-    std::shared_ptr<const char> mapping_;
+    std::shared_ptr<const char> whole_;  ///< What `loadAll` has read or mapped.
     std::vector<Block> blocks_;
     std::vector<std::unique_ptr<char[]>> spare_;
     std::size_t resident_ = 0;

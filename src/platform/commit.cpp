@@ -48,7 +48,7 @@ void RenameWorkFile(const Files& files, std::string_view working, std::string_vi
     try {
         files.rename(working, live);
     } catch (const ProgramError& error) {
-        throw ProgramError{ErrRenameFailed, error.what()};
+        throw ProgramError{ErrRenameFailed, error.what()}.About(live);
     }
 }
 
@@ -65,12 +65,14 @@ std::optional<Commit> Commit::pending(const Files& files) {
     if (lines.size() < 3 || lines.back() != kEnd) throw Unreadable();
 
     constexpr std::array kVerbs{kReplace, kRemove, kWrite, kPatch, kReindex};
-    Commit commit{lines[0], lines[1]};
+    Commit commit{Printable(lines[0]), lines[1]};
     for (const std::string_view line : std::span{lines}.subspan(2, lines.size() - 3)) {
         const std::vector<std::string_view> words = Split(line, ' ');
         if (words.size() != 4 || std::ranges::count(kVerbs, words[0]) == 0 || !IsDigits(words[2]))
             throw Unreadable();
-        commit.add(words[0], words[1], Unescape(words[3]), IntegerValue(words[2]));
+        const std::string argument = Unescape(words[3]);
+        if (!IsBareName(words[1]) || (words[0] == kReplace && !IsBareName(argument))) throw Unreadable();
+        commit.add(words[0], words[1], argument, IntegerValue(words[2]));
     }
     return commit;
 }
@@ -100,10 +102,33 @@ Commit& Commit::add(std::string_view verb, std::string_view name, std::string_vi
     return *this;
 }
 
-void Commit::begin(const Files& files) const {
+std::uint64_t Commit::SizeToBe(const Files& files, std::string_view name) const {
+    std::string_view source = name;
+    for (const Step& step : steps_) {
+        if (step.verb == kWrite && step.name == name) return step.argument.size();
+        if (step.verb == kReplace && step.argument == name) source = step.name;
+    }
+    return files.exists(source) ? files.open(source, OpenMode::Read).size() : 0;
+}
+
+void Commit::Foresee(const Files& files, const Reindexer& reindexer) const {
+    for (const Step& step : steps_) {
+        if (step.verb == kReindex) reindexer.foresee(files, step.name, SizeToBe(files, step.name + ".DAT"));
+        if (step.verb == kPatch && files.exists(step.name) &&
+            !files.open(step.name, OpenMode::Update).writable())
+            throw ProgramError{ErrPermissionDenied, step.name + ": Permission denied"}.About(step.name);
+    }
+}
+
+void Commit::begin(const Files& files, const Reindexer& reindexer) const {
+    Foresee(files, reindexer);
     std::string record = Concat(job_, '\n', note_, '\n');
     for (const Step& step : steps_) {
-        if (step.verb == kReplace && files.exists(step.name)) files.open(step.name, OpenMode::Update).sync();
+        if (step.verb == kReplace && files.exists(step.name)) {
+            // Now, for the user who completes the commit may not be the one who owns the working file.
+            files.PassOnPermissions(step.argument, step.name);
+            files.open(step.name, OpenMode::Update).sync();
+        }
         record += Concat(step.verb, ' ', step.name, ' ', std::to_string(step.offset), ' ',
                          Escape(step.argument), '\n');
     }
@@ -125,7 +150,7 @@ void Commit::finish(const Files& files, const Reindexer& reindexer) const {
 }
 
 void Commit::run(const Files& files, const Reindexer& reindexer) const {
-    begin(files);
+    begin(files, reindexer);
     finish(files, reindexer);
 }
 
@@ -150,7 +175,9 @@ void Commit::perform(const Step& step, const Files& files, const Reindexer& rein
         file.write(step.offset, step.argument);
         file.sync();
     } else {
-        reindexer(files, step.name);
+        reindexer.rebuild(files, step.name);
+        // A later step may rename the data file, after which this one could not be repeated.
+        files.syncDirectory();
     }
 }
 

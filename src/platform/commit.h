@@ -17,8 +17,12 @@ namespace ordax {
 
 inline constexpr std::string_view kCommitRecord = "ORDAX.CMT";
 
-/// Rebuilds the index of the keyed file with the given base name, if there is such a file.
-using Reindexer = std::function<void(const Files& files, std::string_view baseName)>;
+/// What a commit needs of the floors above for its re-index steps. Each takes a keyed file's base name.
+struct Reindexer {
+    /// Raises whatever would keep `rebuild` from succeeding once the data file has `size` bytes.
+    std::function<void(const Files& files, std::string_view baseName, std::uint64_t size)> foresee;
+    std::function<void(const Files& files, std::string_view baseName)> rebuild;
+};
 
 class Commit {
 public:
@@ -43,8 +47,11 @@ public:
     /// Adds the steps of another commit.
     Commit& then(const Commit& later);
 
-    /// Flushes the working files and writes the record, in place of any that this job wrote before.
-    void begin(const Files& files) const;
+    /// Raises the error of a step that is bound to fail. Once begun, such a commit would lock everybody out.
+    void Foresee(const Files& files, const Reindexer& reindexer) const;
+    /// `Foresee`; then flushes the working files and writes the record, in place of any that this job wrote
+    /// before.
+    void begin(const Files& files, const Reindexer& reindexer = {}) const;
     /// Carries out the steps and leaves the record, for a job that has more to do.
     void apply(const Files& files, const Reindexer& reindexer = {}) const;
     /// Carries out the steps and removes the record.
@@ -65,6 +72,8 @@ private:
 
     Commit& add(std::string_view verb, std::string_view name, std::string_view argument = "",
                 std::size_t offset = 0);
+    /// The size that a file will have once the steps have replaced or written it.
+    std::uint64_t SizeToBe(const Files& files, std::string_view name) const;
     static void perform(const Step& step, const Files& files, const Reindexer& reindexer);
 
     std::string job_;

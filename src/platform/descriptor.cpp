@@ -36,7 +36,13 @@ Descriptor::~Descriptor() {
 ProgramError LastHostError(std::string_view name, int place) {
     // A file that could only be opened for reading answers a write or a write lock with EBADF.
     const int hostError = errno == EBADF ? EACCES : errno;
-    return {NumberOf(hostError), Concat(name, ": ", std::strerror(hostError)), place};
+    return ProgramError{NumberOf(hostError), Concat(name, ": ", std::strerror(hostError)), place}.About(name);
+}
+
+bool SyncFolder(const std::string& path) {
+    const Descriptor folder{::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    // Some network file systems have no such call, and need none.
+    return folder && (::fsync(folder.get()) == 0 || errno == EINVAL);
 }
 
 std::string ReadHostFile(const std::string& path) {

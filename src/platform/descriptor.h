@@ -30,6 +30,9 @@ private:
 /// The error that the host call which just failed on `name` stands for.
 ProgramError LastHostError(std::string_view name, int place = __builtin_LINE());
 
+/// Returns when the names in a folder of the host are on the disk. False, with `errno` set, on failure.
+[[nodiscard]] bool SyncFolder(const std::string& path);
+
 /// All of a file, or of a pipe, that is named by a path of the host rather than by the data directory.
 std::string ReadHostFile(const std::string& path);
 

@@ -31,7 +31,17 @@ bool PathExists(const std::string& path) {
 
 int OpenPath(const std::string& path, int flags, mode_t permissions = 0666) {
     // Without O_NONBLOCK a pipe that has a data file's name would make us wait for ever.
-    return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, permissions);
+    return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, permissions);
+}
+
+/// A directory that its group may write is that group's books, whatever the umask of one of its members.
+void ShareWithGroup(const File& created, const std::string& directory) {
+    constexpr mode_t kGroupRights = S_IRGRP | S_IWGRP;
+    struct stat folder {};
+    if (::stat(directory.c_str(), &folder) != 0 || (folder.st_mode & kGroupRights) != kGroupRights) return;
+    const struct stat file = StatusOf(created);
+    if (file.st_gid == folder.st_gid)
+        ::fchmod(created.descriptor(), (file.st_mode & ACCESSPERMS) | kGroupRights);
 }
 
 }  // namespace
@@ -41,7 +51,9 @@ File::File(const Files& files, std::string_view name, Descriptor descriptor)
 
 std::uint64_t File::size() const { return StatusOf(*this).st_size; }
 
-bool File::superseded() const { return StatusOf(*this).st_nlink == 0; }
+bool File::superseded() const { return !files_->Names(name_, descriptor()); }
+
+bool File::writable() const { return (::fcntl(descriptor(), F_GETFL) & O_ACCMODE) == O_RDWR; }
 
 void File::read(std::uint64_t offset, std::span<char> bytes) const {
     while (!bytes.empty()) {
@@ -96,8 +108,9 @@ Files::Files(std::string dataPath, ChangeGate gate)
 File Files::open(std::string_view name, OpenMode mode) const {
     const bool replace = mode == OpenMode::Replace || mode == OpenMode::ReplacePrivate;
     const std::string path = pathOf(name);
+    const bool create = replace || (mode == OpenMode::UpdateOrCreate && !PathExists(path));
     int number = -1;
-    if (replace || (mode == OpenMode::UpdateOrCreate && !PathExists(path))) {
+    if (create) {
         announce(Change::Create, name);
         if (replace && ::unlink(path.c_str()) != 0 && errno != ENOENT) throw LastHostError(name);
         number = OpenPath(path, O_RDWR | O_CREAT, mode == OpenMode::ReplacePrivate ? 0600 : 0666);
@@ -106,14 +119,23 @@ File Files::open(std::string_view name, OpenMode mode) const {
         if (number < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
             number = OpenPath(path, O_RDONLY);
     }
+    if (number < 0 && errno == ELOOP) throw LinkError(ErrDeviceIo, name);
     if (number < 0) throw LastHostError(name);
     File file{*this, name, Descriptor{number}};
     if (!S_ISREG(StatusOf(file).st_mode))
-        throw ProgramError{ErrDeviceIo, Concat(name, " is not a plain file.")};
+        throw ProgramError{ErrDeviceIo, Concat(name, " is not a plain file.")}.About(name);
+    if (create && mode != OpenMode::ReplacePrivate) ShareWithGroup(file, dataPath_);
     return file;
 }
 
 bool Files::exists(std::string_view name) const { return PathExists(pathOf(name)); }
+
+bool Files::Names(std::string_view name, int descriptor) const {
+    struct stat named {};
+    struct stat opened {};
+    return ::lstat(pathOf(name).c_str(), &named) == 0 && ::fstat(descriptor, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
 
 std::vector<std::string> Files::list() const {
     const auto close = [](DIR* opened) { ::closedir(opened); };
@@ -168,7 +190,20 @@ void Files::copy(std::string_view source, std::string_view target) const {
     }
 }
 
+void Files::PassOnPermissions(std::string_view name, std::string_view heir) const {
+    struct stat old {};
+    if (::lstat(pathOf(name).c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    const Descriptor file{OpenPath(pathOf(heir), O_RDONLY)};
+    if (!file) return;
+    // Only root may give a file away, but every member of a group may give it that group.
+    for (const uid_t owner : {old.st_uid, static_cast<uid_t>(-1)}) {
+        if (::fchown(file.get(), owner, old.st_gid) == 0) break;
+    }
+    ::fchmod(file.get(), old.st_mode & ACCESSPERMS);
+}
+
 void Files::rename(std::string_view from, std::string_view to) const {
+    PassOnPermissions(to, from);
     const std::string source = pathOf(from);
     const std::string target = pathOf(to);
     announce(Change::Rename, to);
@@ -192,9 +227,7 @@ void Files::removeQuietly(std::string_view name) const {
 
 void Files::syncDirectory() const {
     announce(Change::Flush, "");
-    const Descriptor directory{OpenPath(dataPath_, O_RDONLY | O_DIRECTORY)};
-    // Some network file systems have no such call, and need none.
-    if (!directory || (::fsync(directory.get()) != 0 && errno != EINVAL)) throw LastHostError(dataPath_);
+    if (!SyncFolder(dataPath_)) throw LastHostError(dataPath_);
 }
 
 void Files::announce(Change change, std::string_view name) const {
@@ -219,10 +252,23 @@ bool IsBareName(std::string_view name) {
     return !name.empty() && !name.starts_with('.') && std::ranges::all_of(name, allowed);
 }
 
+File OpenRecords(const Files& files, std::string_view name, OpenMode mode) {
+    const bool mustExist = mode == OpenMode::Read || mode == OpenMode::Update;
+    if (mustExist && !files.exists(name))
+        throw ProgramError::RecordsLost(ErrFileNotFound, name, "is missing");
+    return files.open(name, mode);
+}
+
+int CountRecords(const std::string& name, std::uint64_t size, std::size_t recordLength) {
+    if (size % recordLength != 0)
+        throw ProgramError::RecordsLost(ErrPastEndOfFile, name, "ends in the middle of a record");
+    if (size / recordLength > kMaxRecords) throw FileFullError(name);
+    return static_cast<int>(size / recordLength);
+}
+
 void ScanRecords(const File& file, std::size_t recordLength,
                  const std::function<void(int number, std::string_view image)>& visit) {
-    const std::uint64_t count = file.size() / recordLength;
-    if (count > kMaxRecords) throw FileFullError(file.name());
+    const std::uint64_t count = CountRecords(file.name(), file.size(), recordLength);
     std::string chunk;
     for (std::uint64_t done = 0; done < count;) {
         chunk.resize(std::min<std::uint64_t>(kChunkSize / recordLength + 1, count - done) * recordLength);

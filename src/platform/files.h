@@ -1,5 +1,6 @@
 // The data directory. Files are named by bare names, which match without regard to case, and a call
-// that fails raises the error number that the programs know (53, 57, 61, 67 or 70).
+// that fails raises the error number that the programs know (53, 57, 61, 67 or 70). A symbolic link is
+// never followed: to open one is an error, and to replace or remove one leaves what it points to alone.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +48,10 @@ public:
     void startWriteBack(std::uint64_t offset, std::uint64_t length) const;
     /// All of a file that is not empty, as it is from moment to moment; null where the host cannot do that.
     std::shared_ptr<const char> map() const;
-    /// True when the file has been deleted, or another has been renamed over it, since it was opened.
+    /// True when its name has come to stand for another file, or for none, since it was opened.
     bool superseded() const;
+    /// False for a file that is write-protected, or was opened only to be read.
+    bool writable() const;
 
     int descriptor() const { return descriptor_.get(); }
     Descriptor takeDescriptor() && { return std::move(descriptor_); }
@@ -73,6 +76,8 @@ public:
 
     File open(std::string_view name, OpenMode mode) const;
     bool exists(std::string_view name) const;
+    /// Whether the name stands, at this moment, for the file that is open under `descriptor`.
+    bool Names(std::string_view name, int descriptor) const;
     /// The names in the directory, sorted.
     std::vector<std::string> list() const;
 
@@ -86,7 +91,9 @@ public:
                          const std::function<void(const std::string& draft)>& fill) const;
     void copy(std::string_view source, std::string_view target) const;
 
-    /// Takes the place of any file named `to` in one step.
+    /// Gives `heir` the permissions, group and owner of `name`, as far as this user may and both exist.
+    void PassOnPermissions(std::string_view name, std::string_view heir) const;
+    /// Takes the place of any file named `to` in one step, and keeps that file's permissions.
     void rename(std::string_view from, std::string_view to) const;
     /// A file that does not exist is no error.
     void remove(std::string_view name) const;
@@ -109,7 +116,14 @@ private:
 /// True for a name that cannot lead out of its directory.
 bool IsBareName(std::string_view name);
 
-/// Calls `visit` with each whole record of the file and its number, reading in large blocks.
+/// Opens a file of records. Unless the mode makes one, a missing file is lost records.
+File OpenRecords(const Files& files, std::string_view name, OpenMode mode);
+
+/// The number of records in a file of `size` bytes. One that ends inside a record is lost records, and one
+/// of more than 32,767 is error 61.
+int CountRecords(const std::string& name, std::uint64_t size, std::size_t recordLength);
+
+/// Calls `visit` with each record of the file and its number, reading in large blocks.
 void ScanRecords(const File& file, std::size_t recordLength,
                  const std::function<void(int number, std::string_view image)>& visit);
 

@@ -44,10 +44,12 @@ off_t Hash(std::string_view text) {
 
 }  // namespace
 
-Locks::Locks(const Files& files, Descriptor inherited, Access held)
-    : files_{files}, descriptor_{std::move(inherited)}, held_{held} {}
+Locks::Locks(const Files& files, std::string_view stationCode, Descriptor inherited, Access held)
+    : files_{files}, stationCode_{stationCode}, descriptor_{std::move(inherited)}, held_{held} {}
 
 bool Locks::take(Access access) {
+    if (access != Access::None && descriptor_ && !files_.Names(kLockFile, descriptor()))
+        return MoveToNewLockFile(access);
     if (access == held_) return true;
     if (!SetLock(lockFile(), F_OFD_SETLK, LockType(access), kAccessByte)) {
         if (errno == EAGAIN || errno == EACCES) return false;
@@ -57,17 +59,28 @@ bool Locks::take(Access access) {
     return true;
 }
 
-bool Locks::claimStation(std::string_view stationCode) {
+bool Locks::MoveToNewLockFile(Access access) {
+    Locks moved{files_, stationCode_};
+    if (!stationCode_.empty()) moved.claimStation();
+    if (!moved.take(access)) return false;
+    descriptor_ = std::move(moved.descriptor_);
+    held_ = access;
+    return true;
+}
+
+void Locks::claimStation() {
     // A read lock and a look for other holders: that works in a write-protected directory too.
-    const off_t position = kStationBytes + Hash(UpperCase(stationCode));
+    const off_t position = kStationBytes + Hash(UpperCase(stationCode_));
     struct flock other = OneByte(F_WRLCK, position);
     if (!SetLock(lockFile(), F_OFD_SETLK, F_RDLCK, position) ||
         ::fcntl(lockFile(), F_OFD_GETLK, &other) != 0) {
         throw LastHostError(kLockFile);
     }
-    if (other.l_type == F_UNLCK) return true;
+    if (other.l_type == F_UNLCK) return;
     SetLock(lockFile(), F_OFD_SETLK, F_UNLCK, position);
-    return false;
+    throw ProgramError{
+        ErrLockFailed,
+        Concat("station ", stationCode_, " is in use at another terminal; choose another with --station")};
 }
 
 bool Locks::AcquireNamedLock(std::string_view lockName) {

@@ -15,20 +15,24 @@ enum class Access {
 };
 
 inline constexpr std::string_view kLockFile = "ORDAX.LCK";
+inline constexpr std::string_view kFilesInUse = "The billing files are in use at another workstation.";
 
 /// The locks of one workstation: all are bytes of the lock file, held through one descriptor that is
 /// handed from program to program.
 class Locks {
 public:
-    explicit Locks(const Files& files, Descriptor inherited = Descriptor{}, Access held = Access::None);
+    explicit Locks(const Files& files, std::string_view stationCode = "", Descriptor inherited = Descriptor{},
+                   Access held = Access::None);
 
     Access held() const { return held_; }
     int descriptor() const { return descriptor_.get(); }
 
     /// Changes the access in one step, without waiting. When refused, the access stays as it was.
+    /// A lock file that has been deleted or restored from a backup keeps nobody out, so the locks first move
+    /// to the one that has its name now.
     [[nodiscard]] bool take(Access access);
-    /// False when another terminal is using the station code.
-    [[nodiscard]] bool claimStation(std::string_view stationCode);
+    /// Raises error 249 when another terminal is using the station code.
+    void claimStation();
 
     /// Waits for its turn. False when the lock cannot be had.
     [[nodiscard]] bool AcquireNamedLock(std::string_view lockName);
@@ -36,8 +40,10 @@ public:
 
 private:
     int lockFile();
+    bool MoveToNewLockFile(Access access);
 
     const Files& files_;
+    std::string stationCode_;
     Descriptor descriptor_;
     Access held_;
 };

@@ -25,6 +25,19 @@ ProgramError PrinterError(std::string_view name, int place = __builtin_LINE()) {
             Concat(name, ": ", std::strerror(hostError)), place};
 }
 
+/// A printer that is named by a full path is the host's business, and may well be a link.
+void RefuseLinks(const CommonBlock& block) {
+    const std::filesystem::path printer = block.suite.printer;
+    if (printer.is_absolute()) return;
+    std::filesystem::path inside;
+    for (const std::filesystem::path& part : printer) {
+        inside /= part;
+        std::error_code missing;
+        if (std::filesystem::is_symlink(block.dataPath / inside, missing))
+            throw LinkError(ErrDeviceFault, inside.string());
+    }
+}
+
 int LastJobNumber(const std::string& folder) {
     int last = 0;
     std::error_code unreadable;
@@ -61,6 +74,7 @@ PrintJob::PrintJob(Workstation& station)
     : station_{station}, path_{std::filesystem::path{station.block.dataPath} / station.block.suite.printer} {}
 
 void PrintJob::open() {
+    RefuseLinks(station_.block);
     struct stat status {};
     if (::stat(path_.c_str(), &status) != 0 || ::access(path_.c_str(), W_OK) != 0) throw PrinterError(path_);
     toFolder_ = S_ISDIR(status.st_mode);
@@ -93,7 +107,8 @@ void PrintJob::close() {
     send();
     if (output_) {
         // The operator is about to delete a journal or a log on the strength of this print.
-        if (toFolder_ && ::fdatasync(output_.get()) != 0) throw PrinterError(jobFile_);
+        if (toFolder_ && (::fdatasync(output_.get()) != 0 || !SyncFolder(path_)))
+            throw PrinterError(jobFile_);
         if (::close(output_.release()) != 0) throw PrinterError(path_);
     }
     if (!jobFile_.empty()) runPrintCommand();

@@ -127,7 +127,8 @@ std::string RunAndHandOver(Inheritance& inheritance, const std::function<HandOve
     HostTerminal terminal{inheritance.terminal, inheritance.screen};
     Console console{terminal, clock, inheritance.screen};
     const Files files{inheritance.block.dataPath};
-    Locks locks{files, Descriptor{inheritance.lockDescriptor}, inheritance.access};
+    Locks locks{files, inheritance.block.station.stationCode(), Descriptor{inheritance.lockDescriptor},
+                inheritance.access};
     const auto canStart = [](std::string_view name) {
         return ::access(Concat(ProgramFolder(), name).c_str(), X_OK) == 0;
     };

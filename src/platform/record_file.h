@@ -1,5 +1,5 @@
 // A file of fixed-length records, numbered from 1. Writes are buffered until `flush()`.
-// A piece of a record at the end of the file is not counted, and the next append writes over it.
+// A file that is missing, ends inside a record or lacks a record that is asked for is lost records.
 #pragma once
 
 #include <bit>
@@ -14,20 +14,17 @@ class RecordFile {
 public:
     RecordFile(const Files& files, std::string_view name, OpenMode mode = OpenMode::Update,
                Buffering buffering = Buffering::Whole)
-        : file_{files.open(name, mode), buffering} {}
+        : file_{OpenRecords(files, name, mode), buffering} {}
 
     const std::string& name() const { return file_.name(); }
     BufferedFile& storage() { return file_; }
 
-    int count() const {
-        if (file_.size() / sizeof(Record) > kMaxRecords) throw FileFullError(name());
-        return static_cast<int>(file_.size() / sizeof(Record));
-    }
+    int count() const { return CountRecords(name(), file_.size(), sizeof(Record)); }
 
     Record read(int number) {
         if (number < 1 || number > count()) {
-            throw ProgramError{ErrPastEndOfFile,
-                               Concat(name(), " has no record ", std::to_string(number), '.')};
+            throw ProgramError::RecordsLost(ErrPastEndOfFile, name(),
+                                            "has no record " + std::to_string(number));
         }
         std::array<char, sizeof(Record)> bytes;
         file_.read(offsetOf(number), bytes);

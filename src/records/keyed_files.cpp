@@ -49,6 +49,16 @@ std::string FileDefinition::keyOf(std::string_view image) const {
     return key;
 }
 
+bool FileDefinition::IsListedAs(std::string_view image, std::string_view key) const {
+    // Piece by piece, since this is asked of every record of a file.
+    std::string_view rest = key;
+    const auto matches = [&](const KeySegment& part) {
+        return TakePrefix(rest, Mid(image, part.start, part.length));
+    };
+    return (TakePrefix(rest, keyNumber) && std::ranges::all_of(segments, matches)) ||
+           key == UpperCase(keyOf(image));
+}
+
 bool FileDefinition::usable() const {
     const auto inside = [this](const KeySegment& segment) {
         return segment.start >= 1 && segment.length >= 1 &&

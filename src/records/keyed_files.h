@@ -29,14 +29,11 @@ struct FileDefinition {
     std::string indexFile() const { return name + ".IDX"; }
     int keyLength() const;
     std::string keyOf(std::string_view image) const;
+    /// Whether an index may list the record under `key`: that is its own key, or the same in capitals.
+    bool IsListedAs(std::string_view image, std::string_view key) const;
     /// There is a key, it lies inside the record, and an index can hold it.
     bool usable() const;
 };
-
-/// Whether a record's key is the one that an index lists it under, which may be in capitals.
-inline bool SameKey(std::string_view left, std::string_view right) {
-    return left == right || UpperCase(left) == UpperCase(right);
-}
 
 /// A definition that knows the type of its records.
 template <RecordLayout Record>

@@ -3,9 +3,9 @@
 
 #include "batch/report_template.h"
 #include "common/print_image.h"
+#include "extension/keyed_file.h"
+#include "extension/reindex.h"
 #include "extension/shared_files.h"
-#include "platform/record_file.h"
-#include "records/keyed_files.h"
 #include "records/selections.h"
 #include "reports/charge_texts.h"
 #include "reports/programs.h"
@@ -132,17 +132,26 @@ private:
 };
 
 struct LogFiles {
-    std::string data;
-    std::string index;
+    std::string base;
+    std::string data = base + ".DAT";
+    std::string index = base + ".IDX";
 };
+
+/// A log has no index until its first entry is made, and is printed without one.
+void CheckAuditLog(const Files& files, const LogFiles& names, BufferedFile& log) {
+    if (ReadManagerHeader(files, names.index).holdsIndex())
+        LoadChecked(files, DescribeFile(files, names.base, sizeof(AuditRecord)), log, names.index);
+    CountRecords(log.name(), log.size(), sizeof(AuditRecord));
+}
 
 /// True when the whole log was printed.
 bool PrintAuditLog(BatchFrame& frame, const LogFiles& names, OutputDevice device) {
     const Files& files = frame.station.files;
-    AuditPages pages{frame, device};
     // An index without its log would not fit the empty log that is about to be made.
     if (!files.exists(names.data)) files.remove(names.index);
-    RecordFile<AuditRecord> log{files, names.data, OpenMode::UpdateOrCreate, Buffering::Stream};
+    RecordFile<AuditRecord> log{files, names.data, OpenMode::UpdateOrCreate, Buffering::Mapped};
+    CheckAuditLog(files, names, log.storage());
+    AuditPages pages{frame, device};
     if (log.count() == 0 || LeadingPart(log.read(1).image) <= LeadingPart(BillingRecord{})) {
         pages.printNoRecords();
         return false;
@@ -193,8 +202,7 @@ HandOver AuditPrint(Workstation& station) {
     BatchFrame frame{station, "AUDITPR", kWording, FunctionKeys::Digits};
     block.nextProgram = kMenuProgram;
     AdjustBlock(block, station.clock.now());
-    const std::string logName = AuditLogName(block.station.stationCode());
-    const LogFiles names{logName + ".DAT", logName + ".IDX"};
+    const LogFiles names{AuditLogName(block.station.stationCode())};
     try {
         const OutputDevice device =
             DeviceOf(RecordFrom<ReportSelection>(block.reportOptions).outputDevice.letter());

@@ -1,7 +1,7 @@
 // The walk through one media type's charges that a worksheet makes, in the order of the master's index.
 #pragma once
 
-#include "batch/keyed_file.h"
+#include "extension/keyed_file.h"
 
 namespace ordax {
 

@@ -1,9 +1,9 @@
 // RECONPR: one block for each contract charge that has been invoiced, and the grand totals.
 #include <utility>
 
-#include "batch/keyed_file.h"
 #include "batch/report_template.h"
 #include "common/print_image.h"
+#include "extension/keyed_file.h"
 #include "records/selections.h"
 #include "reports/programs.h"
 
@@ -23,10 +23,10 @@ public:
     explicit ReconciliationPages(BatchFrame& frame)
         : clock_{frame.station.clock},
           reportDate_{clock_.now().reportDate()},
+          clients_{frame.station.files, ClientFile()},
           report_{frame,
                   DeviceOf(RecordFrom<ReportSelection>(frame.block.reportOptions).outputDevice.letter()),
-                  kLayout, [this] { PrintReconciliationHeader(); }},
-          clients_{frame.station.files, ClientFile()} {}
+                  kLayout, [this] { PrintReconciliationHeader(); }} {}
 
     void print(const BillingRecord& charge) {
         if (!report_.headerPrinted()) report_.StartReportPage();
@@ -82,20 +82,23 @@ private:
 
     Clock& clock_;
     std::string reportDate_;
+    KeyedFile<ClientRecord> clients_;  ///< Checked before the output is opened.
     ReportTemplate report_;
-    KeyedFile<ClientRecord> clients_;
     double net_ = 0;
     double gross_ = 0;
 };
 
 /// False when there was nothing to print.
 bool PrintReconciliation(BatchFrame& frame) {
-    KeyedFile<BillingRecord> master{frame.station.files, MasterFile()};
-    if (master.data().count() == 0) return false;
-    if (!master.index().holdsIndex()) {
+    const Files& files = frame.station.files;
+    const IndexState index = CheckRecords(files, MasterFile());
+    if (files.open(MasterFile().dataFile(), OpenMode::Read).size() == 0) return false;
+    if (index == IndexState::Missing) {
         frame.ShowErrorLine(frame.block.indexDamagedText);
         return false;
     }
+
+    KeyedFile<BillingRecord> master{files, MasterFile()};
     ReconciliationPages pages{frame};
     IndexResult entry = master.index().IndexFindPrefix(MasterFile().keyNumber);
     if (!entry) {

@@ -1,6 +1,7 @@
 #include "reports/verification.h"
 
 #include "common/print_image.h"
+#include "extension/keyed_file.h"
 #include "extension/reindex.h"
 #include "platform/commit.h"
 #include "platform/record_file.h"
@@ -68,11 +69,9 @@ private:
 class Verification {
 public:
     Verification(ReportFrame& frame, const VerificationOptions& options) : frame_{frame}, options_{options} {
-        clients_.openFrozen();
+        // Were either of them damaged, good charges would seem to have no client or no media type.
+        if (options.verifyAllFields) clients_.openFrozen();
         types_.openFrozen();
-        // Were either of them damaged, good charges would seem to have no media type or no client.
-        if (types_.installed()) types_.manager().verify();
-        if (options.verifyAllFields) clients_.manager().verify();
         if (options.printBadRecords) badList_.emplace(frame);
     }
 
@@ -153,14 +152,12 @@ private:
     /// The commit gives the new master its index too, so that it is never without one.
     void ReplaceMasterFile() {
         const FileDefinition& file = MasterFile();
-        // What would keep the commit from being completed must show now.
-        ReadFileDefinition(files_, file.name);
         frame_.call.fileName = file.dataFile();
         frame_.call.recordOp = kRenaming;
         Commit{"file verification"}
             .replace(kVerifiedCopy, file.dataFile())
             .reindex(file.name)
-            .run(files_, ReindexFile);
+            .run(files_, CommitReindexer());
         CheckNetworkCommit(frame_.station, file.dataFile());
     }
 
@@ -180,6 +177,7 @@ private:
 
 bool ValidateMasterFile(ReportFrame& frame, const VerificationOptions& options) {
     frame.call.fileName = MasterFile().dataFile();
+    CheckRecords(frame.station.files, MasterFile());  // Its index is not read, and is about to be replaced.
     return Verification{frame, options}.run();
 }
 

@@ -59,19 +59,17 @@ void PrintWorksheets(BatchFrame& frame) {
     ChargeWalk charges{files};
     ClearRows(frame.console, kStatusRow - 1, kScreenRows);
 
-    std::optional<KeyedFile<MediaTypeRecord>> types{std::in_place, files, MediaTypeFile()};
-    if (types->data().count() == 0) return;
-    if (!types->index().holdsIndex()) {
-        if (!RebuildMediaTypeIndex(frame)) return;
-        types.emplace(files, MediaTypeFile());
-    }
+    const IndexState typeIndex = CheckRecords(files, MediaTypeFile());
+    if (files.open(MediaTypeFile().dataFile(), OpenMode::Read).size() == 0) return;
+    if (typeIndex == IndexState::Missing && !RebuildMediaTypeIndex(frame)) return;
+    KeyedFile<MediaTypeRecord> types{files, MediaTypeFile()};
 
     WorksheetPages pages{frame, selection, charges};
     frame.ShowPrintControlLine();
     bool stopped = false;
     try {
-        for (auto type = StepMediaTypes(station, *types, &IndexEngine::IndexFirst); type;
-             type = StepMediaTypes(station, *types, &IndexEngine::IndexNext)) {
+        for (auto type = StepMediaTypes(station, types, &IndexEngine::IndexFirst); type;
+             type = StepMediaTypes(station, types, &IndexEngine::IndexNext)) {
             pages.CheckWorksheetKeys();
             if (!MatchWorksheetRanges(*type, selection) || !charges.start(*type)) continue;
             pages.PrintMediaTypeWorksheet(

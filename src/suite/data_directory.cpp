@@ -58,7 +58,7 @@ void InitDataDirectory(const Files& files, const Agency& agency) {
 
 void WriteKeyedFile(const Files& files, std::string_view baseName, std::string_view records) {
     files.writeAtomically(Concat(baseName, ".DAT"), records);
-    ReindexFile(files, baseName);
+    IndexNewFile(files, baseName);
 }
 
 }  // namespace ordax

@@ -1,4 +1,7 @@
 // The three utilities that work on files. They leave the screen as their caller has drawn it.
+#include <exception>
+#include <set>
+
 #include "common/csv.h"
 #include "extension/entry_screen.h"
 #include "extension/error_window.h"
@@ -50,12 +53,65 @@ void SortAsRequested(const CommonBlock& block, const Files& files) {
     files.writeAll(block.sortOutputFile, output);
 }
 
-void RebuildEveryIndex(const Files& files) {
-    for (const FileDefinition& file : PermanentFiles()) ReindexFile(files, file.name);
+bool IsOfModuleSwitchedOff(const CommonBlock& block, std::string_view baseName) {
+    const std::array<std::pair<std::string_view, int>, 4> owners{
+        {{ArChargeFile().name, block.arInstalled},
+         {ApCrossRefFile().name, block.apInstalled},
+         {GlAccountFile().name, block.glInstalled},
+         {ProfCategoryFile().name, block.prInstalled}}};
+    return std::ranges::count(owners, std::pair{baseName, 0}) > 0;
+}
+
+/// The permanent files, but for those of a module that is not in use and has none, and every station's log.
+std::vector<std::string> EveryKeyedFile(const CommonBlock& block, const Files& files) {
+    std::vector<std::string> baseNames;
+    for (const FileDefinition& file : PermanentFiles()) {
+        if (!IsOfModuleSwitchedOff(block, file.name) || files.exists(file.dataFile()))
+            baseNames.push_back(file.name);
+    }
     for (const std::string& name : files.list()) {
         const std::string capitals = UpperCase(name);
         if (IsAuditLogName(capitals) && capitals.ends_with(".DAT"))
-            ReindexFile(files, capitals.substr(0, capitals.size() - 4));
+            baseNames.push_back(capitals.substr(0, capitals.size() - 4));
+    }
+    return baseNames;
+}
+
+/// One file's trouble does not keep the others from being mended. Returns the message for the menu.
+std::string RebuildEveryIndex(const CommonBlock& block, const Files& files) {
+    std::set<std::string> lost;
+    std::exception_ptr firstFailure;
+    for (const std::string& baseName : EveryKeyedFile(block, files)) {
+        try {
+            RebuildIndex(files, ReadFileDefinition(files, baseName));
+        } catch (const ProgramError& error) {
+            if (error.recordsLost()) {
+                lost.insert(error.file());
+            } else if (!firstFailure) {
+                firstFailure = std::current_exception();
+            }
+        }
+    }
+    if (firstFailure) std::rethrow_exception(firstFailure);
+    if (lost.empty()) return "Indexes rebuilt.";
+    std::string names;
+    for (const std::string& name : lost) names += Concat(names.empty() ? "" : ", ", name);
+    // Without the whole dictionary there is no telling how the other files are keyed.
+    return Concat("Restore a backup: records are lost from ", names, '.',
+                  lost.contains(DictionaryFile().dataFile()) ? "" : "  The other files have new indexes.");
+}
+
+void RebuildListedIndex(const CommonBlock& block, const Files& files, std::string_view baseName) {
+    if (IsOfModuleSwitchedOff(block, baseName)) {
+        try {
+            RebuildIndex(files, ReadFileDefinition(files, baseName));
+        } catch (const ProgramError&) {
+            // The job has not touched this file, and must not be stopped by it.
+        }
+    } else if (Commit::isPending(files)) {
+        IndexNewFile(files, baseName);
+    } else if (files.exists(Concat(baseName, ".DAT"))) {
+        RebuildIndex(files, ReadFileDefinition(files, baseName));
     }
 }
 
@@ -107,10 +163,10 @@ HandOver RebuildIndexes(Workstation& station) {
         const Files& files = station.files;
         const std::string& listName = station.block.utilityParameter;
         if (listName.empty()) {
-            RebuildEveryIndex(files);
-            station.block.suite.menuMessage = "Indexes rebuilt.";
+            station.block.suite.menuMessage = RebuildEveryIndex(station.block, files);
         } else {
-            for (const CsvRow& row : ReadList(files, listName, 1, 1)) ReindexFile(files, row.items[0]);
+            for (const CsvRow& row : ReadList(files, listName, 1, 1))
+                RebuildListedIndex(station.block, files, row.items[0]);
         }
         files.syncDirectory();
         return station.handOverToNext();

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/code_page.h"
+#include "extension/keyed_file.h"
 #include "extension/reindex.h"
 #include "platform/commit.h"
 
@@ -95,16 +96,13 @@ void FillFields(const CsvRow& row, const std::vector<Column>& columns) {
 
 int ImportRows(const Files& files, const FileDefinition& file, std::span<char> record,
                const std::vector<Column>& columns, std::string_view csv) {
-    ReadFileDefinition(files, file.name);  // What would keep the commit from being completed must show now.
+    CheckKeyedFile(files, file);
     std::string content;
     std::map<std::string, std::size_t> offsets;
-    if (files.exists(file.dataFile())) {
-        ScanRecords(files.open(file.dataFile(), OpenMode::Read), record.size(),
-                    [&](int, std::string_view image) {
-                        offsets[file.keyOf(image)] = content.size();
-                        content += image;
-                    });
-    }
+    ScanRecords(files.open(file.dataFile(), OpenMode::Read), record.size(), [&](int, std::string_view image) {
+        offsets[file.keyOf(image)] = content.size();
+        content += image;
+    });
 
     const std::vector<CsvRow> rows = RowsOf(csv, columns);
     for (const CsvRow& row : rows) {
@@ -123,7 +121,7 @@ int ImportRows(const Files& files, const FileDefinition& file, std::span<char> r
 
     const std::string working = file.name + ".NEW";
     files.writeAll(working, content);
-    Commit{"import"}.replace(working, file.dataFile()).reindex(file.name).run(files, ReindexFile);
+    Commit{"import"}.replace(working, file.dataFile()).reindex(file.name).run(files, CommitReindexer());
     return static_cast<int>(rows.size());
 }
 

@@ -3,6 +3,8 @@
 
 #include "extension/entry_screen.h"
 #include "extension/program.h"
+#include "extension/soundness.h"
+#include "platform/commit.h"
 #include "platform/record_file.h"
 #include "records/keyed_files.h"
 #include "suite/programs.h"
@@ -60,6 +62,8 @@ struct BooksState {
         try {
             invoicesWaiting = files.exists(kUnprintedInvoicesMarker);
             RecordFile<ControlRecord> file{files, ControlFile().dataFile(), OpenMode::Read};
+            CheckSizes(ControlFile(), file.storage().file(),
+                       ReadManagerHeader(files, ControlFile().indexFile()));
             if (file.count() > 0) control = file.read(ControlRecord::kRecordNumber);
         } catch (const ProgramError& error) {
             problem = error.what();
@@ -107,13 +111,20 @@ std::string TakeMessage(SuiteMembers& suite) {
     return job.empty() ? message : Concat(message, message.empty() ? "" : "  ", "Printed to ", job);
 }
 
-void FinishWhatWasInterrupted(Workstation& station) {
+/// False when a job is left that cannot be completed yet.
+bool FinishWhatWasInterrupted(Workstation& station) {
+    bool finished = true;
     try {
-        FinishInterruptedJob(station);
+        if (const std::optional<std::string> news = FinishInterruptedJob(station)) {
+            station.block.suite.menuMessage = *news;
+            station.console.ClearTypeAhead();
+        }
     } catch (const ProgramError& error) {
         station.block.suite.menuMessage = error.what();
+        finished = false;
     }
     static_cast<void>(station.locks.take(Access::None));  // Letting go is never refused.
+    return finished;
 }
 
 /// Raises an error whose words say why the entry cannot be started.
@@ -146,7 +157,7 @@ HandOver Menu(Workstation& station) {
     ResetCommonBlock(block);
     block.screenTitle = "Media Billing Menu";
     station.console.showCursor(false);
-    FinishWhatWasInterrupted(station);
+    bool jobLeft = !FinishWhatWasInterrupted(station);
 
     std::string message = TakeMessage(block.suite);
     int chosen = EntryWithKey(block.suite.menuKey[0]).value_or(0);
@@ -163,6 +174,12 @@ HandOver Menu(Workstation& station) {
         }
         chosen = *started;
         try {
+            if (std::exchange(jobLeft, false) && !Commit::isPending(station.files)) {
+                // The operator was told to try again, and must first hear that there is no need.
+                station.console.ClearTypeAhead();
+                message = "The interrupted job has been completed at another workstation.";
+                continue;
+            }
             return Start(station, kEntries.at(chosen));
         } catch (const ProgramError& refusal) {
             station.console.beep();

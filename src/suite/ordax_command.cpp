@@ -93,11 +93,7 @@ int StartMenu(const Request& request) {
     CommonBlock block = BlockFor(request);
     fs::current_path(ProgramFolder());  // Where the help files are.
     return RunProcess({std::move(block)}, [](Workstation& station) {
-        const std::string code = station.block.station.stationCode();
-        if (!station.locks.claimStation(code)) {
-            throw std::runtime_error{
-                Concat("station ", code, " is in use at another terminal; choose another with --station")};
-        }
+        station.locks.claimStation();
         return Menu(station);
     });
 }
@@ -122,12 +118,14 @@ int Import(const Request& request) {
     return RunProcess({BlockFor(request)}, [&](Workstation& station) {
         const std::string csv = ReadHostFile(path);
         if (!station.locks.take(Access::Exclusive)) throw std::runtime_error{std::string{kFilesInUse}};
-        FinishInterruptedJob(station);
-        if (!station.block.suite.menuMessage.empty()) std::puts(station.block.suite.menuMessage.c_str());
+        if (const std::optional<std::string> news = FinishInterruptedJob(station)) std::puts(news->c_str());
         try {
             std::printf("Loaded %d %s.\n", kind->load(station.files, csv), request.words[1].c_str());
         } catch (const LineError& error) {
             throw std::runtime_error{Concat(path, ", ", error.what())};
+        } catch (const ProgramError& error) {
+            if (!error.insideIndex()) throw;
+            throw std::runtime_error{Concat(error.what(), "  Choose Rebuild Indexes in the menu.")};
         }
         return HandOver::end();
     });

@@ -151,7 +151,7 @@ TEST(BillingRun, WhatCannotBePostedSoundlyIsNamedAndChangesNothing) {
     const std::vector<Obstacle> obstacles{
         {append("MBMASTER.DAT", std::string{ImageOf(unlisted.record())}), recreate, "MBMASTER.IDX"},
         {without("MBMASTER.IDX"), recreate, "MBMASTER.IDX"},
-        {append("ARCHARG.DAT", Blanks(256)), recreate, "ARCHARG.NKY"},
+        {append("ARCHARG.DAT", Blanks(256)), recreate, "ARCHARG.IDX"},
         {without("APXREF.IDX"), "Files must be reindexed.  Press Esc.", "APXREF.IDX"},
         {without("ORPARM.DAT"), "File not found.", "ORPARM.DAT"},
         {charges({{"0001", "TV", "T1", "BC", "0326", "9999999.99", "0.01"}}), overflow, "contract T1"},

@@ -109,11 +109,15 @@ INSTANTIATE_TEST_SUITE_P(, Interruption,
                                          Mishap{"Failure", FailureAt}),
                          [](const auto& mishap) { return mishap.param.name; });
 
+ChangeGate DeathBefore(Change fatal, std::string file) {
+    return [=](Change change, std::string_view name) {
+        if (change == fatal && name == file) DeathAt(1)(change, name);
+    };
+}
+
 /// Leaves a run that has begun its commit and has yet to replace a live file.
 void DieAtTheFirstCommit(const SmallAgency& agency) {
-    const auto gate = [](Change change, std::string_view name) {
-        if (change == Change::Rename && name == "ARCHARG.DAT") DeathAt(1)(change, name);
-    };
+    const ChangeGate gate = DeathBefore(Change::Rename, "ARCHARG.DAT");
     ASSERT_TRUE(Operator(agency, {.gate = gate}).type("B<F9>").died());
 }
 
@@ -137,8 +141,48 @@ TEST(Recovery, ComesBeforeAnyOtherJobAndKeepsItOutUntilItSucceeds) {
     Operator clerk{agency, {.station = "B02", .gate = DiskFullFrom(3)}};
     DieAtTheFirstCommit(agency);
     EXPECT_THAT(clerk.type("1"), testing::AllOf(IsIn("ORDMENU"), Shows("cannot be completed yet")));
-    EXPECT_THAT(clerk.setGate({}).type("R"), Shows("Ready the printer"));
+    EXPECT_THAT(clerk.setGate({}).type("R"), Shows("An interrupted billing run has been completed."));
+    EXPECT_THAT(clerk.type("R"), Shows("Ready the printer"));
     EXPECT_EQ(Differences(agency.books(), BooksAfterBillingFrom(" 1000")), "");
+}
+
+TEST(Retry, OfAMonthEndThatHasBeenCompletedMeanwhileDoesNotAdvanceThePeriodAgain) {
+    const SmallAgency agency;
+    Operator waiting{agency, {.station = "B02"}};
+    waiting.type(kBillAndPrint);
+    Operator{agency, {.gate = DeathBefore(Change::Rename, "glpost.dat")}}.type(kCloseMonth);
+    Operator told{agency, {.station = "C03", .gate = FailureAt(1)}};
+    EXPECT_THAT(told, Shows("cannot be completed yet"));
+
+    EXPECT_THAT(waiting.type("E"),
+                testing::AllOf(IsIn("ORDMENU"), Shows("An interrupted month end has been completed.")));
+    EXPECT_THAT(told.type("E"), testing::AllOf(IsIn("ORDMENU"), Shows("completed at another workstation")));
+    EXPECT_EQ(agency.period(), "042026");
+}
+
+TEST(Retry, OfACloseThatNeverHappenedPostsTheMonthOnceThoughThePeriodWasCorrected) {
+    const SmallAgency agency;
+    Operator{agency}.type(kBillAndPrint);
+    ASSERT_TRUE(
+        Operator(agency, {.gate = DeathBefore(Change::Rename, "ORDAX.CMT")}).type(kCloseMonth).died());
+    agency.setPeriod("022026");
+    Operator{agency}.type(kCloseMonth);
+    EXPECT_THAT(agency.listing("glpost.dat", 52, {{9, 12}}), std::vector<std::string>(5, "MB02"));
+}
+
+TEST(Retry, IsNeverNeededOfACommitThatCouldNotBeCompleted) {
+    const SmallAgency agency;
+    agency.set("receivables", "no");
+    agency.write("ARCHARG.DAT", Blanks(256 * 32768));
+    Operator clerk{agency};
+    EXPECT_THAT(clerk.type(kBillAndPrint), Shows("INVPRINT.txt"));
+
+    agency.fill(ApprovalFile(), {ApprovalRecord{Text<4>{"0001"}}});
+    agency.files().remove("ORIDX.DAT");
+    const Books before = agency.books();
+    EXPECT_THAT(clerk.type("B<F9><Esc><Esc>"), Shows("ORIDX.DAT is missing"));
+    EXPECT_FALSE(agency.has("ORDAX.CMT"));
+    EXPECT_EQ(Differences(agency.books(), before), "");
 }
 
 }  // namespace

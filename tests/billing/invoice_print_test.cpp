@@ -348,7 +348,7 @@ TEST_F(Reprint, ReadsTwoDigitYearsAs1984To2083) {
     }
 }
 
-TEST_F(Reprint, ForgetsTheInvoicesOnlyWhenTheRunInfoIsMissingOrIncomplete) {
+TEST_F(Reprint, ForgetsARunWithoutItsInfoOnlyWhenItHasNoInvoices) {
     agency.files().remove("MBEXT.DAT");
     std::filesystem::create_directory(agency.path("MBEXT.DAT"));
     EXPECT_THAT(clerk.type("R"), ShowsAt(24, 1, "A file could not be read or written.  Press <Esc>."));
@@ -356,6 +356,11 @@ TEST_F(Reprint, ForgetsTheInvoicesOnlyWhenTheRunInfoIsMissingOrIncomplete) {
     EXPECT_TRUE(waiting());
 
     std::filesystem::remove(agency.path("MBEXT.DAT"));
+    EXPECT_THAT(clerk.type("R"), Shows("MBEXT.DAT is missing"));
+    clerk.type("<Esc>x");
+    EXPECT_TRUE(waiting());
+
+    agency.files().remove("MBINKEYS.DAT");
     EXPECT_THAT(clerk.type("R"), AllOf(IsIn("ORDMENU"), Shows("No invoices to reprint...")));
     EXPECT_FALSE(waiting());
 
@@ -377,6 +382,7 @@ TEST_F(Reprint, NeedsItsIndexesAndKeysButNotTheClientsAndMediaTypesThemselves) {
                                            HasSubstr("TOTAL AMOUNT DUE                $765.00"))));
 
     agency.write("MBINKEYS.DAT", "");
+    agency.write("MBINVCE.DAT", "");
     EXPECT_THAT(clerk.type("R"), ShowsAt(23, 17, "*** There are no invoices ready to print. ***"));
 }
 

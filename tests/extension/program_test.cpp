@@ -1,5 +1,6 @@
 #include "extension/program.h"
 
+#include "extension/reindex.h"
 #include "platform/commit.h"
 #include "support/operator.h"
 
@@ -10,7 +11,10 @@ class CommitLeftBehind : public testing::Test {
 protected:
     CommitLeftBehind() {
         office.write("PRCAT.NEW", LeftJustify("777Late", 33));
-        Commit{"import"}.replace("PRCAT.NEW", "PRCAT.DAT").reindex("PRCAT").begin(office.files());
+        Commit{"import"}
+            .replace("PRCAT.NEW", "PRCAT.DAT")
+            .reindex("PRCAT")
+            .begin(office.files(), CommitReindexer());
     }
 
     bool completed() const {
@@ -27,10 +31,10 @@ TEST_F(CommitLeftBehind, IsCompletedByTheMenuWhichSaysSoAndLetsGoOfTheFiles) {
     EXPECT_THAT(Operator(office, {.station = "B02"}).type("I"), Shows("Indexes rebuilt."));
 }
 
-TEST_F(CommitLeftBehind, IsCompletedByAnyProgramBeforeItStartsWhichThenSharesTheFiles) {
+TEST_F(CommitLeftBehind, IsCompletedByAnyProgramWhichThenReturnsToTheMenuAndLetsGoOfTheFiles) {
     const Operator clerk{office, {.program = "TYPENTRY"}};
     EXPECT_TRUE(completed());
-    EXPECT_THAT(clerk, IsIn("TYPENTRY"));
+    EXPECT_THAT(clerk, testing::AllOf(IsIn("ORDMENU"), Shows("An interrupted import has been completed.")));
     EXPECT_THAT(Operator(office, {.program = "TYPENTRY", .station = "B02"}), IsIn("TYPENTRY"));
 }
 
@@ -47,8 +51,28 @@ TEST_F(CommitLeftBehind, KeepsEveryJobFromStartingUntilItCanBeCompleted) {
         EXPECT_THAT(clerk.type(keys), IsIn("ORDMENU"));
         EXPECT_THAT(clerk, Shows("The interrupted import cannot be completed yet."));
     }
-    EXPECT_THAT(clerk.setGate({}).type("1"), IsIn("CHGENTRY"));
+    EXPECT_THAT(clerk.setGate({}).type("1"), IsIn("ORDMENU"));
     EXPECT_TRUE(completed());
+    EXPECT_THAT(clerk.type("1"), IsIn("CHGENTRY"));
+}
+
+TEST(LockFile, ThatWasReplacedStillKeepsStationsApart) {
+    const Office office;
+    Operator waiting{office};
+    Operator entering{office, {.station = "B02"}};
+    waiting.type("3<Esc>");
+    entering.type("3<F1>12<Enter>");
+    office.files().remove(kLockFile);
+
+    Locks job{office.files()};
+    ASSERT_TRUE(job.take(Access::Exclusive));
+    EXPECT_THAT(waiting.type("1"), Shows("in use at another workstation"));
+    EXPECT_THAT(entering.type("<F9>"), Shows("in use at another workstation"));
+    EXPECT_EQ(office.read("MBAPPRVD.DAT"), "");
+
+    ASSERT_TRUE(job.take(Access::None));
+    EXPECT_THAT(waiting.type("1"), IsIn("CHGENTRY"));
+    EXPECT_FALSE(job.take(Access::Exclusive));
 }
 
 }  // namespace

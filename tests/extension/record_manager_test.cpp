@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include "extension/keyed_file.h"
 #include "extension/reindex.h"
 #include "support/operator.h"
 
@@ -32,9 +33,9 @@ public:
 
     /// In key order. The index must list exactly what the data file holds.
     std::vector<std::string> all() {
-        manager_.verify();
         std::vector<std::string> records;
         manager_.forEach("", [&](std::string_view image) { records.emplace_back(TrimRight(image)); });
+        CheckKeyedFile(files_, ProfCategoryFile());
         return records;
     }
 
@@ -50,17 +51,17 @@ void FillWith(const Office& office, const std::vector<std::string>& records) {
     std::string images;
     for (const std::string& record : records) images += LeftJustify(record, 33);
     office.write("PRCAT.DAT", images);
-    ReindexFile(office.files(), "PRCAT");
+    IndexNewFile(office.files(), "PRCAT");
 }
 
-class KeyedFile : public testing::Test {
+class ManagedFile : public testing::Test {
 protected:
-    KeyedFile() { FillWith(office, {"300Fees", "100Media", "200Commission"}); }
+    ManagedFile() { FillWith(office, {"300Fees", "100Media", "200Commission"}); }
 
     const Office office{Contents::Fresh};
 };
 
-TEST_F(KeyedFile, IsReadByKeyAndInKeyOrderFromAPositionThatCanBeSaved) {
+TEST_F(ManagedFile, IsReadByKeyAndInKeyOrderFromAPositionThatCanBeSaved) {
     Categories file{office};
     const std::tuple<RecordOp, const char*, const char*> steps[]{
         {ReadByKey, "150", "none"},      {ReadKeyAtLeast, "301", "none"},
@@ -74,7 +75,7 @@ TEST_F(KeyedFile, IsReadByKeyAndInKeyOrderFromAPositionThatCanBeSaved) {
     EXPECT_EQ(file.call.position.recordNumber, 3);
 }
 
-TEST_F(KeyedFile, RefusesATakenKeyZeroesADeletedRecordAndReusesItsPlace) {
+TEST_F(ManagedFile, RefusesATakenKeyZeroesADeletedRecordAndReusesItsPlace) {
     Categories file{office};
     EXPECT_EQ(file.perform(AddRecord, "200Again"), DuplicateKey);
     file.read(ReadByKey, "300");
@@ -90,7 +91,7 @@ TEST_F(KeyedFile, RefusesATakenKeyZeroesADeletedRecordAndReusesItsPlace) {
     EXPECT_THAT(file.all(), ElementsAre("050Fees", "200Commission", "400Rebates"));
 }
 
-TEST_F(KeyedFile, NeverOverwritesOrDeletesWhatAnotherStationHasChanged) {
+TEST_F(ManagedFile, NeverOverwritesOrDeletesWhatAnotherStationHasChanged) {
     Categories mine{office};
     Categories theirs{office};
     for (const RecordOp theirChange : {RewriteRecord, DeleteRecord}) {
@@ -103,7 +104,7 @@ TEST_F(KeyedFile, NeverOverwritesOrDeletesWhatAnotherStationHasChanged) {
     EXPECT_THAT(mine.all(), ElementsAre("100Media", "300Fees"));
 }
 
-TEST_F(KeyedFile, AWalkSeesWhatOthersAddAndGoesOnFromARecordTheyDelete) {
+TEST_F(ManagedFile, AWalkSeesWhatOthersAddAndGoesOnFromARecordTheyDelete) {
     Categories mine{office};
     Categories theirs{office};
     mine.read(ReadFirst);
@@ -119,12 +120,12 @@ TEST_F(KeyedFile, AWalkSeesWhatOthersAddAndGoesOnFromARecordTheyDelete) {
     EXPECT_EQ(mine.read(ReadPrevious), "100Media");
 }
 
-TEST_F(KeyedFile, AMissingIndexIsRebuiltButMissingDataIsNeverHidden) {
+TEST_F(ManagedFile, AMissingIndexIsRebuiltButMissingDataIsNeverHidden) {
     office.files().remove("PRCAT.IDX");
     EXPECT_THAT(Categories{office}.all(), ElementsAre("100Media", "200Commission", "300Fees"));
 
     office.write("PRCAT.DAT", LeftJustify("300Fees", 33));
-    EXPECT_EQ(ErrorOf([&] { Categories{office}; }), 247);
+    EXPECT_EQ(ErrorOf([&] { Categories{office}; }), 62);
     office.write("PRCAT.DAT", Repeat('9', 99));
     EXPECT_EQ(ErrorOf([&] { Categories{office}.read(ReadFirst); }), 247);
     office.files().remove("PRCAT.DAT");
@@ -132,7 +133,28 @@ TEST_F(KeyedFile, AMissingIndexIsRebuiltButMissingDataIsNeverHidden) {
     EXPECT_FALSE(office.files().exists("PRCAT.DAT"));
 }
 
-TEST_F(KeyedFile, AnEmptyLogWithoutAnIndexTakesTheSameChargeTwice) {
+TEST_F(ManagedFile, AWritersMarkExcusesAPieceOfANewRecordButNoLoss) {
+    const std::string records = office.read("PRCAT.DAT");
+    const std::string marked = office.read("PRCAT.IDX").replace(20, 4, "BUSY");
+    office.write("PRCAT.IDX", marked);
+    office.write("PRCAT.DAT", records.substr(0, 80));
+    EXPECT_EQ(ErrorOf([&] { Categories{office}; }), 62);
+    EXPECT_EQ(office.read("PRCAT.IDX"), marked);
+
+    office.write("PRCAT.DAT", records + "400Hal");
+    EXPECT_THAT(Categories{office}.all(), ElementsAre("100Media", "200Commission", "300Fees"));
+}
+
+TEST_F(ManagedFile, ThatIsCutOrReplacedWhileOpenTakesNoMoreRecords) {
+    Categories cut{office};
+    Categories replaced{office};
+    office.files().open("PRCAT.DAT", OpenMode::Update).truncate(33);
+    EXPECT_EQ(ErrorOf([&] { cut.perform(AddRecord, "400Rebates"); }), 62);
+    FillWith(office, {"300Fees"});
+    EXPECT_EQ(ErrorOf([&] { replaced.perform(AddRecord, "400Rebates"); }), 57);
+}
+
+TEST_F(ManagedFile, AnEmptyLogWithoutAnIndexTakesTheSameChargeTwice) {
     office.write("MBLOGB07.DAT", "");
     RecordManager log{office.files(), "MBLOGB07", 484};
     Text<484> entry{"0012"};
@@ -141,7 +163,7 @@ TEST_F(KeyedFile, AnEmptyLogWithoutAnIndexTakesTheSameChargeTwice) {
     EXPECT_EQ(office.read("MBLOGB07.DAT").size(), 2 * 484);
 }
 
-TEST_F(KeyedFile, Record32768IsError61AndChangesNothing) {
+TEST_F(ManagedFile, Record32768IsError61AndChangesNothing) {
     std::vector<std::string> records;
     for (int number = 1; number <= 32766; ++number)
         records.push_back({'A', static_cast<char>(number / 256), static_cast<char>(number)});
@@ -156,7 +178,7 @@ TEST_F(KeyedFile, Record32768IsError61AndChangesNothing) {
     EXPECT_EQ(file.perform(AddRecord, "200Room again"), StatusOk);
 }
 
-TEST_F(KeyedFile, TwoProcessesAddingAtOnceLoseNothingAndTakeEachKeyOnce) {
+TEST_F(ManagedFile, TwoProcessesAddingAtOnceLoseNothingAndTakeEachKeyOnce) {
     FillWith(office, {});
     // Each has 250 keys of its own, and both try for 250 more.
     const auto addAll = [&](int own) {

@@ -37,6 +37,39 @@ TEST_F(DataDirectory, AFailureHasTheNumberThatTheProgramsKnow) {
     EXPECT_EQ(ErrorOf([] { Files{""}.writeAll("ANY.DAT", ""); }), 53);
 }
 
+TEST_F(DataDirectory, ALinkIsNeverFollowed) {
+    const Office home{Contents::Nothing};
+    home.write("DIARY", "mine");
+    std::filesystem::create_symlink(home.path("DIARY"), office.path("LINK.DAT"));
+    std::filesystem::create_symlink(home.path("NEW"), office.path("LOOSE.DAT"));
+    for (const char* name : {"LINK.DAT", "LOOSE.DAT"}) {
+        for (const OpenMode mode : {OpenMode::Read, OpenMode::Update, OpenMode::UpdateOrCreate})
+            EXPECT_EQ(ErrorOf([&] { files.open(name, mode); }), 57) << name;
+        office.write(name, "theirs");
+    }
+    EXPECT_THAT(home.snapshot(""), ElementsAre(Pair("DIARY", "mine")));
+}
+
+TEST_F(DataDirectory, AReplacedFileKeepsItsPermissionsAndANewOneIsTheGroupsIfTheDirectoryIs) {
+    using std::filesystem::perms;
+    const auto permissionsOf = [&](const char* name) {
+        return std::filesystem::status(office.path(name)).permissions();
+    };
+    const mode_t usual = ::umask(077);
+    office.write("LIVE.DAT", "old");
+    EXPECT_EQ(permissionsOf("LIVE.DAT"), perms{0600});
+    std::filesystem::permissions(office.path("LIVE.DAT"), perms{0664});
+    files.writeAtomically("LIVE.DAT", "new");
+    EXPECT_EQ(permissionsOf("LIVE.DAT"), perms{0664});
+
+    std::filesystem::permissions(office.path(), perms{0770});
+    office.write("NEW.DAT", "");
+    files.open("SECRET.INI", OpenMode::ReplacePrivate);
+    EXPECT_EQ(permissionsOf("NEW.DAT"), perms{0660});
+    EXPECT_EQ(permissionsOf("SECRET.INI"), perms{0600});
+    ::umask(usual);
+}
+
 TEST_F(DataDirectory, AnAtomicWriteThatFailsLeavesTheOldContentAndNoDraft) {
     office.write("LIVE.DAT", "old");
     int nth = 1;
@@ -61,8 +94,11 @@ TEST_F(DataDirectory, EveryKindOfBufferingWritesTheSameFile) {
     }
 }
 
-TEST_F(DataDirectory, ARecordFileEndsAtRecord32767AndOverwritesATornRecord) {
-    office.write("FULL.DAT", Repeat('.', 2 * 32766) + "?");
+TEST_F(DataDirectory, ARecordFileEndsAtRecord32767AndNeverInsideARecord) {
+    office.write("TORN.DAT", "..?");
+    EXPECT_EQ(ErrorOf([&] { RecordFile<Text<2>>{files, "TORN.DAT"}.append(Text<2>{"no"}); }), 62);
+
+    office.write("FULL.DAT", Repeat('.', 2 * 32766));
     RecordFile<Text<2>> file{files, "FULL.DAT"};
     EXPECT_EQ(ErrorOf([&] { file.read(32767); }), 62);
     EXPECT_EQ(file.append(Text<2>{"ok"}), 32767);

@@ -21,5 +21,14 @@ TEST(Locks, ManyMayShareOrOneMayHaveAllAndARefusalTakesNothingAway) {
     EXPECT_TRUE(first.take(Access::Exclusive));
 }
 
+TEST(Locks, TheStationCodeMovesToANewLockFileWithTheAccess) {
+    const Office office{Contents::Nothing};
+    Locks first{office.files(), "A01"};
+    first.claimStation();
+    office.files().remove(kLockFile);
+    EXPECT_TRUE(first.take(Access::Shared));
+    EXPECT_EQ(ErrorOf([&] { Locks{office.files(), "A01"}.claimStation(); }), 249);
+}
+
 }  // namespace
 }  // namespace ordax::test

@@ -47,8 +47,12 @@ TEST_F(Printer, EachJobThatPrintsSomethingGetsTheNextNumber) {
 }
 
 TEST_F(Printer, OneThatIsMissingOrFullOrWhoseCommandFailsIsAPrinterError) {
-    const std::tuple<const char*, const char*, int> cases[]{
-        {"nowhere", "", 25}, {"/dev/full", "", 27}, {"print", "false", 25}, {"print", "no-such-command", 25}};
+    std::filesystem::create_symlink("/dev/null", office.path("link"));
+    const std::tuple<const char*, const char*, int> cases[]{{"nowhere", "", 25},
+                                                            {"link", "", 25},
+                                                            {"/dev/full", "", 27},
+                                                            {"print", "false", 25},
+                                                            {"print", "no-such-command", 25}};
     for (const auto& [printer, command, error] : cases) {
         office.set("printer", printer);
         office.set("print_command", command);

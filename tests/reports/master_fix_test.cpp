@@ -1,6 +1,6 @@
 #include <set>
 
-#include "batch/keyed_file.h"
+#include "extension/keyed_file.h"
 #include "report_office.h"
 
 namespace ordax::test {
@@ -82,7 +82,6 @@ TEST(MasterFix, ListsAndRemovesTheBadRecordsAndKeepsTheGoodOnesInTheirOrder) {
 
 TEST(MasterFix, CanShowTheCountsInsteadAndSpareChargesWhoseClientIsMissing) {
     const DamagedOffice office;
-    office.write(kMaster, office.read(kMaster) + "the start of a record");
     Operator clerk{office};
     EXPECT_THAT(clerk.type(kQuietlyVerifyTypes).type(" ").row(6),
                 HasSubstr(" ***  2 Blank or unprintable records were removed. ***"));

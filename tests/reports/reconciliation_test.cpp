@@ -92,9 +92,9 @@ TEST(Reconciliation, SaysWhyThereIsNothingToPrintAndReturnsToTheMenu) {
 
 TEST(Reconciliation, AfterAnErrorTheViewerShowsWhatWasWritten) {
     const ReportOffice office{RadioCharges(1, 'I')};
-    office.files().remove("CLIENT.IDX");
     Operator clerk{office, Choosing("RECONPR", "S")};
-    EXPECT_THAT(clerk.type("<F9>").row(24), StartsWith("An index is missing or damaged."));
+    clerk.setGate(FailureAt(2));
+    EXPECT_THAT(clerk.type("<F9>").row(24), StartsWith("A file could not be read or written."));
     EXPECT_THAT(clerk.type("<Esc> "), Shows("RECONCILIATION REPORT"));
     EXPECT_THAT(clerk.type("<Esc>").trail(), ElementsAre("QLXROPTS", "RECONPR", "QLXDISPL", "ORDMENU"));
 }

@@ -82,6 +82,7 @@ TEST_F(FileUtility, AFailedSortGoesOnWithTheSortStillPending) {
 
 TEST_F(FileUtility, ReindexingKeepsRecordNumbersFreesEmptyRecordsAndPassesOverMissingFiles) {
     office.write("PRCAT.DAT", LeftJustify("900Last", 33) + Repeat('\0', 33) + LeftJustify("050First", 33));
+    office.files().remove("PRCAT.IDX");
     office.write("LIST.A01", "MBMASNEW\r\nPRCAT\r\n");
     ExpectToHaveGoneOn(run("QLXREIDX", "LIST.A01"));
 
@@ -95,7 +96,7 @@ TEST_F(FileUtility, ReindexingKeepsRecordNumbersFreesEmptyRecordsAndPassesOverMi
 }
 
 TEST_F(FileUtility, AFailedReindexLeavesTheOldIndex) {
-    office.write("PRCAT.DAT", "");
+    office.write("PRCAT.DAT", office.read("PRCAT.DAT") + LeftJustify("900Last", 33));
     office.write("LIST.A01", "PRCAT\r\n");
     const auto before = office.snapshot("");
     ExpectFailure(run("QLXREIDX", "LIST.A01", DiskFullFrom(2)), "No space left");
@@ -109,6 +110,16 @@ TEST_F(FileUtility, RebuildIndexesMendsEveryIndexTheLogsIncluded) {
     EXPECT_THAT(Operator{office}.type("I"), Shows("Indexes rebuilt."));
     EXPECT_THAT(office.snapshot(".IDX"), testing::IsSupersetOf(sound));
     EXPECT_TRUE(IndexEngine::IndexOpen(office.files(), "MBLOGB07.IDX").IndexFirst());
+}
+
+TEST_F(FileUtility, RebuildIndexesNamesTheFilesThatHaveLostRecordsAndLeavesTheirIndexes) {
+    office.set("payables", "no");
+    const auto sound = office.snapshot(".IDX");
+    office.write("MBMASTER.DAT", office.read("MBMASTER.DAT").substr(0, 476));
+    for (const char* name : {"MB2GL.DAT", "APXREF.DAT", "PRCAT.IDX"}) office.files().remove(name);
+    EXPECT_THAT(Operator{office}.type("I"),
+                Shows("Restore a backup: records are lost from MB2GL.DAT, MBMASTER.DAT."));
+    EXPECT_TRUE(office.snapshot(".IDX") == sound);
 }
 
 }  // namespace
