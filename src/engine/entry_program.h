@@ -54,6 +54,8 @@ public:
     virtual HookResult HookCheckSearchMatch() { return HookResult::Accept; }
 
     virtual HookResult HookBeforeChange() { return HookResult::Accept; }
+    /// Another user's version of the record has taken the place of the one that was being changed.
+    virtual void HookRecordReloaded() {}
     virtual HookResult HookValidateChangedField(FieldExit exit) { return HookValidateField(exit); }
     virtual HookResult HookBeforeRewrite(EditOutcome /*outcome*/) { return HookResult::Accept; }
     virtual HookResult HookBeforeDelete() { return HookResult::Accept; }

@@ -26,7 +26,9 @@ FieldEditor::FieldEditor(Workstation& station, Form& form, FormHooks& hooks)
 EditOutcome FieldEditor::EditRecordFields(const EditRequest& request) {
     screen_.ShowMessageLine(kCommandRow, request.entryPrompt, screen_.prompt());
     Passing passing;
+    std::optional<std::string> entryValue;  // What the field held when the cursor came into it.
     for (int field = form_.inputOrder().front(); field <= form_.fieldCount();) {
+        if (!entryValue) entryValue = form_[field].value.text();
         bringIntoView(field, request.entryPrompt, passing);
         const LineInput input = DispatchFieldType(field, passing);
         if (input.exitCode == ExitCode::ExitEscape) return EditOutcome::Escaped;
@@ -34,10 +36,11 @@ EditOutcome FieldEditor::EditRecordFields(const EditRequest& request) {
         if (input.exitKey == ExitKey::PageDown) passing.restOfPageSkipped = true;
         if (input.exitKey == ExitKey::NextRow) passing.skipToRow = form_[field].row;
 
-        const bool accepted = storeAndCheck(field, input, request);
+        const bool accepted = storeAndCheck(field, input, *entryValue, request);
         if (!accepted) passing = {};
         if (accepted || GoesBack(input.exitKey) || input.exitKey == ExitKey::PageUp) {
             field = ComputeNextField(form_, field, input.exitKey);
+            entryValue.reset();
         }
         if (passing.recordCompleted && request.searchEntryActive) break;
     }
@@ -60,7 +63,10 @@ void FieldEditor::bringIntoView(int field, std::string_view prompt, Passing& pas
 
 LineInput FieldEditor::DispatchFieldType(int field, Passing& passing) {
     const FieldDefinition& definition = form_[field];
-    if (definition.type > ProtectedField) return {StampValue(definition.type, station_.clock.now())};
+    if (definition.type > ProtectedField) {
+        if (!passing.stampMoment) passing.stampMoment = station_.clock.now();
+        return {StampValue(definition.type, *passing.stampMoment)};
+    }
     const bool skipped = field != form_.fieldCount() && (passing.restOfPageSkipped || passing.skipToRow != 0);
     if (definition.type == ProtectedField || passing.recordCompleted || skipped) {
         return {std::string{definition.value.text()}};
@@ -78,9 +84,9 @@ LineInput FieldEditor::EditFieldLine(int field) {
     const FieldDefinition& definition = form_[field];
     const InputLine line{definition.row, definition.column, definition.value.length(),
                          definition.has(kUpperCase), definition.hidden()};
-    LineInput input{std::string{definition.value.text()}};
+    LineEditor editor{station_, line, definition.value.text()};
     for (;;) {
-        input = EditInputLine(station_, line, input.text);
+        LineInput input = editor.Edit();
         if (input.exitCode != ExitCode::ExitSpecialKey) return input;
         const std::optional<std::string> chosen = HandleSpecialKey(field, input);
         if (chosen && Length(*chosen) <= line.length) return {*chosen};
@@ -103,14 +109,20 @@ std::optional<std::string> FieldEditor::HandleSpecialKey(int field, const LineIn
 }
 
 /// The input is stored even when it is refused, so that nothing typed is lost.
-bool FieldEditor::storeAndCheck(int field, const LineInput& input, const EditRequest& request) {
-    const CheckedInput checked = ValidateFieldInput(form_, field, input.text, request.searchEntryActive,
-                                                    station_.block.station.dateOrder());
+bool FieldEditor::storeAndCheck(int field, const LineInput& input, std::string_view entryValue,
+                                const EditRequest& request) {
+    const auto check = [&](std::string_view text) {
+        return ValidateFieldInput(form_, field, text, request.searchEntryActive,
+                                  station_.block.station.dateOrder());
+    };
+    const CheckedInput checked = check(input.text);
+    // Shaped alike before they are compared: "07.50" that becomes " 7.50" is no change.
+    const bool changed = TrimRight(checked.value) != TrimRight(check(entryValue).value);
     form_[field].value.set(checked.value);
     form_.DisplayField(field);
     const bool accepted =
         checked.accepted &&
-        (!request.validate || request.validate({field, input.exitKey}) == HookResult::Accept);
+        (!request.validate || request.validate({field, input.exitKey, changed}) == HookResult::Accept);
     form_.DisplayField(field);
 
     const bool blankDayOrYear = !checked.accepted && checked.value.empty() &&

@@ -19,6 +19,7 @@ constexpr HookResult AcceptIf(bool good) { return good ? HookResult::Accept : Ho
 struct FieldExit {
     int field;
     ExitKey exitKey;
+    bool changed;  ///< Its value differs from what it held when the cursor came into it.
 };
 
 /// What a program adds to the fields of its form.
@@ -61,13 +62,15 @@ private:
         bool recordCompleted = false;
         bool restOfPageSkipped = false;
         int skipToRow = 0;
+        std::optional<DateTime> stampMoment;  ///< The parts of a stamp pass together, and share one moment.
     };
 
     void bringIntoView(int field, std::string_view prompt, Passing& passing);
     LineInput DispatchFieldType(int field, Passing& passing);
     LineInput EditFieldLine(int field);
     std::optional<std::string> HandleSpecialKey(int field, const LineInput& input);
-    bool storeAndCheck(int field, const LineInput& input, const EditRequest& request);
+    bool storeAndCheck(int field, const LineInput& input, std::string_view entryValue,
+                       const EditRequest& request);
 
     Workstation& station_;
     EntryScreen screen_;

@@ -24,6 +24,7 @@ void ShowRecordStatus(EntryProgram& program, std::string_view message) {
 }
 
 void ShowStoredVersion(EntryProgram& program) {
+    program.HookRecordReloaded();
     program.showFields();
     ShowRecordStatus(program, kMsgReloaded);
 }

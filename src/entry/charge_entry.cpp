@@ -30,6 +30,18 @@ constexpr TextPlace kMethodText{14, 20, 58};
 constexpr TextPlace kTotal{20, 20, 12};  // With room for a total that overflows its image.
 constexpr TextPlace kLookupLine{20, 32, 45};
 
+struct DiscountBasis {
+    std::optional<double> percent;
+    double net = 0;
+
+    bool operator==(const DiscountBasis&) const = default;
+};
+
+DiscountBasis DiscountBasisOf(const BillingRecord& charge) {
+    const Text<5>& percent = charge.discountPercent;
+    return {percent.blank() ? std::nullopt : std::optional{percent.number()}, charge.netAmount.number()};
+}
+
 class ChargeProgram final : public EntryProgram {
 public:
     explicit ChargeProgram(Workstation& workstation) : EntryProgram{workstation, "CHGENTRY"} {}
@@ -73,6 +85,8 @@ public:
         return beginEditing();
     }
 
+    void HookRecordReloaded() override { discountBasis_ = DiscountBasisOf(charge_); }
+
     HookResult HookBeforeSearch() override {
         ResetAmountFieldTypes();
         return Accept;
@@ -107,33 +121,26 @@ private:
         ResetAmountFieldTypes();
         ShowChargeTotal();
         refusedAmount_.reset();
+        discountBasis_ = DiscountBasisOf(charge_);
         return Accept;
     }
 
     // The rules of the fields
 
     HookResult ChargeFieldExit(FieldExit exit, bool adding) {
-        const HookResult result = ChargeFieldRules(exit.field, adding);
-        if (exit.field >= LastDescription && exit.field <= RebateAccount) {
-            fieldEntryValue_ = form[exit.field + (GoesBack(exit.exitKey) ? -1 : 1)].value.text();
-        }
-        return result;
-    }
-
-    HookResult ChargeFieldRules(int field, bool adding) {
+        const int field = exit.field;
         form[VendorInvoice].setRequired(charge_.fromVendorInvoice());
-        const bool changed = form[field].value.text() != fieldEntryValue_;
         if (field == Client) return AcceptIf(showClient());
         if (field == MediaType) return ApplyMediaTypeToCharge(adding);
         if (field == BillingYear) CheckBillingDate();
         if (field == VendorNet && CheckVendorNet() == Refuse) return Refuse;
-        if (field >= Gross && field <= MarkupPercent && (changed || field == refusedAmount_))
+        if (field >= Gross && field <= MarkupPercent && (exit.changed || field == refusedAmount_))
             return recompute(field);
         if (field == NetAmount) CheckClientNet();
         if (field == DiscountPercent) UpdateDiscountAmount();
         if (field == DiscountAmount) SwitchDiscountExpiry();
         if (LinePartOf(field) == LinePart::Amount) {
-            if (changed) showTotalAndClick();
+            if (exit.changed) showTotalAndClick();
             SwitchLineAccountFields(field);
         } else if (LinePartOf(field) != LinePart::None) {
             return ValidateLineAccount(field);
@@ -219,8 +226,12 @@ private:
         }
     }
 
+    /// A discount that was typed by hand stands for as long as its basis does.
     void UpdateDiscountAmount() {
-        if (charge_.discountPercent.blank()) return;
+        const DiscountBasis basis = DiscountBasisOf(charge_);
+        if (!basis.percent || basis == discountBasis_ || charge_.chargeStatus() == ChargeStatus::Invoiced)
+            return;
+        discountBasis_ = basis;
         charge_.discountAmount = ComputeDiscountAmount(charge_);
         form.DisplayField(DiscountAmount);
     }
@@ -293,7 +304,7 @@ private:
 
     BillingRecord beforeChange_;
     std::optional<BillingMethod> method_;  ///< Of the media type that was read last.
-    std::string fieldEntryValue_;          ///< What the field held when the cursor came into it.
+    DiscountBasis discountBasis_;          ///< What the discount was stored with, or last computed from.
     std::optional<int> refusedAmount_;     ///< The field whose computation was refused and is still owed.
 };
 

@@ -91,15 +91,19 @@ std::optional<std::string> RunPopupUtility(Workstation& station, std::string_vie
     window.setLine(0, "Type a sum with + - * / % ( ), then <Enter>.");
     const InputLine line{
         .row = window.screenRow(1), .column = window.screenColumn(), .length = kWidth, .answerMode = true};
-    std::string sum{Calculate(start) ? Trim(start) : ""};
+    std::optional<LineEditor> editor{std::in_place, station, line, Calculate(start) ? Trim(start) : ""};
     std::optional<std::string> shown;
     for (;;) {
-        const LineInput input = EditInputLine(station, line, sum);
+        const LineInput input = editor->Edit();
         if (input.exitCode == ExitCode::ExitEscape) return std::nullopt;
-        sum = input.text;
-        std::optional<std::string> result = Calculate(sum);
+        std::optional<std::string> result = Calculate(input.text);
         if (result && (input.exitKey == ExitKey::CompleteRecord || result == shown)) return result;
-        if (!result) station.console.beep();
+        // After a result the next character begins a new sum; a faulty one stays to be put right.
+        if (result) {
+            editor.emplace(station, line, input.text);
+        } else {
+            station.console.beep();
+        }
         window.setLine(3,
                        result ? Concat("= ", *result, "   <Enter> takes it.") : "That cannot be worked out.");
         shown = result;

@@ -5,6 +5,8 @@
 // taken, because the master-file verification removes any charge that holds another.
 #pragma once
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/workstation.h"
@@ -41,6 +43,33 @@ struct LineInput {
     KeyCode specialKey{};
 };
 
-LineInput EditInputLine(Workstation& station, const InputLine& line, std::string_view text);
+/// Text, cursor and insert mode last as long as the editor, so that a window in between costs nothing.
+class LineEditor {
+public:
+    LineEditor(Workstation& station, const InputLine& line, std::string_view text);
+
+    /// Takes keys until one ends the input. May be called again to go on.
+    LineInput Edit();
+
+private:
+    /// False when there is no room.
+    bool Type(char character);
+    /// False for a key that does not edit.
+    bool ApplyEditingKey(KeyCode pressed);
+    void Erase(std::size_t position) { text_.erase(position, 1).push_back(' '); }
+    std::optional<LineInput> EndOfInput(KeyCode pressed) const;
+    int cursor() const { return static_cast<int>(std::min(position_, text_.size() - 1)); }
+
+    Workstation& station_;
+    InputLine line_;
+    std::string text_;
+    std::size_t position_ = 0;  ///< One past the end when the field has been filled.
+    bool untouched_ = true;
+    bool inserting_ = false;
+};
+
+inline LineInput EditInputLine(Workstation& station, const InputLine& line, std::string_view text) {
+    return LineEditor{station, line, text}.Edit();
+}
 
 }  // namespace ordax
