@@ -1,5 +1,7 @@
 #include "common/code_page.h"
 
+#include <bit>
+
 #include "common/text.h"
 
 namespace ordax {
@@ -14,15 +16,6 @@ constexpr std::string_view kGlyphsInOrder =
     "áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
     "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
     "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■ ";
-
-/// Takes the first character, with its continuation bytes, off a UTF-8 text.
-constexpr std::string_view TakeCharacter(std::string_view& utf8) {
-    std::size_t length = 1;
-    while (length < utf8.size() && (utf8[length] & 0xC0) == 0x80) ++length;
-    const std::string_view character = utf8.substr(0, length);
-    utf8.remove_prefix(length);
-    return character;
-}
 
 constexpr std::array<std::string_view, 256> kGlyphs = [] {
     std::array<std::string_view, 256> glyphs;
@@ -43,6 +36,31 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
         text += static_cast<char>(glyph - kGlyphs.begin());
     }
     return text;
+}
+
+std::optional<char32_t> CodePointOf(std::string_view character) {
+    const auto lead = static_cast<unsigned char>(character[0]);
+    const std::size_t leadingOnes = std::countl_one(lead);
+    if (leadingOnes == 1 || leadingOnes > 4 || character.size() != std::max<std::size_t>(leadingOnes, 1))
+        return std::nullopt;
+    char32_t point = lead & 0x7F >> leadingOnes;
+    for (const char byte : character.substr(1)) point = point << 6 | (byte & 0x3F);
+    return point;
+}
+
+std::string WithPlainPunctuation(std::string_view utf8) {
+    constexpr std::pair<std::u32string_view, char> kTwins[]{
+        {U"‘’‚‛′", '\''}, {U"“”„‟″", '"'}, {U"‐‑‒–—―−", '-'}, {U"\u00A0\u2007\u202F", ' '}};
+    std::string plain;
+    while (!utf8.empty()) {
+        std::string_view character = TakeCharacter(utf8);
+        const char32_t point = CodePointOf(character).value_or(0);
+        for (const auto& [typographic, twin] : kTwins) {
+            if (typographic.find(point) != std::u32string_view::npos) character = {&twin, 1};
+        }
+        plain += character;
+    }
+    return plain;
 }
 
 std::string_view WithoutByteOrderMark(std::string_view utf8) {

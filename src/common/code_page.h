@@ -12,6 +12,21 @@ std::string_view GlyphOf(char byte);
 
 /// Nothing when the text holds a control character or one that the code page lacks.
 std::optional<std::string> FromUtf8(std::string_view utf8);
+/// Takes the first character, with its continuation bytes, off a UTF-8 text.
+constexpr std::string_view TakeCharacter(std::string_view& utf8) {
+    std::size_t length = 1;
+    while (length < utf8.size() && (utf8[length] & 0xC0) == 0x80) ++length;
+    const std::string_view character = utf8.substr(0, length);
+    utf8.remove_prefix(length);
+    return character;
+}
+
+/// Of one character; nothing when its bytes are not UTF-8.
+std::optional<char32_t> CodePointOf(std::string_view character);
+
+/// Typographic quotes, dashes and no-break spaces become their ASCII twins.
+std::string WithPlainPunctuation(std::string_view utf8);
+
 /// Some editors begin a UTF-8 file with that mark.
 std::string_view WithoutByteOrderMark(std::string_view utf8);
 

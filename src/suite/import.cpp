@@ -1,5 +1,6 @@
 #include "suite/import.h"
 
+#include <cstdio>
 #include <map>
 
 #include "common/code_page.h"
@@ -50,32 +51,61 @@ int ImportCategories(const Files& files, std::string_view csv) {
                       {{"code", Number(category.category, 0, "1", "999")}, {"name", {category.name}}}, csv);
 }
 
+void RequireUtf8(std::string_view csv) {
+    for (int line = 1; !csv.empty();) {
+        // A zero byte is UTF-8, but in a text it is the sign of UTF-16.
+        const char32_t point = CodePointOf(TakeCharacter(csv)).value_or(0);
+        if (point == 0) throw LineError{line, "the file is not UTF-8; save it as \"CSV UTF-8\""};
+        if (point == '\n') ++line;
+    }
+}
+
+/// In words that are safe to print, and that help when the character cannot be seen.
+std::string Described(std::string_view character) {
+    const char32_t point = CodePointOf(character).value_or(0);
+    if (point == '\n' || point == '\r') return "a line break";
+    std::array<char, 16> number{};
+    std::snprintf(number.data(), number.size(), "U+%04X", static_cast<unsigned>(point));
+    const bool control = point < ' ' || (point >= 0x7F && point < 0xA0);
+    return control ? Concat("the control character ", number.data())
+                   : Concat('"', character, "\" (", number.data(), ')');
+}
+
 std::string Shaped(const Column& column, std::string_view item, int line) {
     const FieldDefinition& field = column.field;
     const auto refusal = [&](const std::string& problem) {
         return LineError{line, Concat(column.name, ' ', problem)};
     };
-    std::optional<std::string> text = FromUtf8(TrimRight(item));
-    if (!text) throw refusal("holds a character that cannot be stored");
-    if (field.has(kUpperCase)) text = UpperCase(Trim(*text));
-    if (IsBlank(*text)) {
+    std::string text;
+    for (std::string_view rest = TrimRight(item); !rest.empty();) {
+        const std::string_view character = TakeCharacter(rest);
+        const std::optional<std::string> stored = FromUtf8(character);
+        // A code that cannot be typed into a form could never be used.
+        if (!stored || (field.has(kUpperCase) && Printable(*stored) != *stored))
+            throw refusal(Concat("holds ", Described(character), ", which cannot be stored"));
+        text += *stored;
+    }
+    if (field.has(kUpperCase)) text = UpperCase(Trim(text));
+    if (IsBlank(text)) {
         if (field.has(kRequired)) throw refusal("is missing");
         return "";
     }
-    // A code that cannot be typed into a form could never be used.
-    const auto typable = [](char character) { return CharacterKey(character).printable(); };
-    const CheckedInput checked = ValidateFormattedValue(field, *text);
-    if (checked.accepted && (!field.has(kUpperCase) || std::ranges::all_of(*text, typable)))
-        return checked.value;
-    const bool tooLong = field.type == FieldType::TextField && Length(*text) > field.value.length();
-    throw refusal(tooLong ? Concat("is longer than ", std::to_string(field.value.length()), " characters")
-                          : Concat('"', item, "\" is not valid"));
+
+    const CheckedInput checked = ValidateFormattedValue(field, text);
+    if (checked.accepted) return checked.value;
+    const int room = field.value.length();
+    if (field.type != FieldType::TextField || Length(text) <= room)
+        throw refusal(Concat('"', item, "\" is not valid"));
+    throw refusal(Concat("is longer than ", std::to_string(room), room == 1 ? " character" : " characters"));
 }
 
 }  // namespace
 
 std::vector<CsvRow> RowsOf(std::string_view csv, const std::vector<Column>& columns) {
+    RequireUtf8(csv);
     std::vector<CsvRow> rows = ParseCsv(csv);
+    for (CsvRow& row : rows) std::ranges::transform(row.items, row.items.begin(), WithPlainPunctuation);
+    std::erase_if(rows, [](const CsvRow& row) { return std::ranges::all_of(row.items, IsBlank); });
     if (rows.empty() || !std::ranges::equal(rows.front().items, columns, {}, {}, &Column::name)) {
         std::string header;
         for (const Column& column : columns) header += Concat(header.empty() ? "" : ",", column.name);
@@ -126,10 +156,10 @@ int ImportRows(const Files& files, const FileDefinition& file, std::span<char> r
 }
 
 std::span<const ImportKind> ImportKinds() {
-    static constexpr std::array<ImportKind, 4> kKinds{{{"clients", ImportClients},
-                                                       {"employees", ImportEmployees},
-                                                       {"accounts", ImportAccounts},
-                                                       {"categories", ImportCategories}}};
+    static constexpr std::array<ImportKind, 4> kKinds{{{"clients", "client", ImportClients},
+                                                       {"employees", "employee", ImportEmployees},
+                                                       {"accounts", "account", ImportAccounts},
+                                                       {"categories", "category", ImportCategories}}};
     return kKinds;
 }
 

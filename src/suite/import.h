@@ -16,7 +16,8 @@ struct Column {
     FieldDefinition field;
 };
 
-/// The rows below the header, which must name the columns in order. Raises `LineError`.
+/// The rows below the header, which must name the columns in order, with plain punctuation and without
+/// those that a spreadsheet has left empty. Raises `LineError`.
 std::vector<CsvRow> RowsOf(std::string_view csv, const std::vector<Column>& columns);
 /// Raises `LineError` for a row whose values the fields do not take.
 void FillFields(const CsvRow& row, const std::vector<Column>& columns);
@@ -28,6 +29,7 @@ int ImportRows(const Files& files, const FileDefinition& file, std::span<char> r
 
 struct ImportKind {
     std::string_view name;
+    std::string_view nameOfOne;
     int (*load)(const Files& files, std::string_view csv);
 };
 

@@ -120,7 +120,10 @@ int Import(const Request& request) {
         if (!station.locks.take(Access::Exclusive)) throw std::runtime_error{std::string{kFilesInUse}};
         if (const std::optional<std::string> news = FinishInterruptedJob(station)) std::puts(news->c_str());
         try {
-            std::printf("Loaded %d %s.\n", kind->load(station.files, csv), request.words[1].c_str());
+            const int count = kind->load(station.files, csv);
+            std::puts(
+                Concat("Loaded ", std::to_string(count), ' ', count == 1 ? kind->nameOfOne : kind->name, '.')
+                    .c_str());
         } catch (const LineError& error) {
             throw std::runtime_error{Concat(path, ", ", error.what())};
         } catch (const ProgramError& error) {

@@ -36,6 +36,12 @@ TEST(Import, ReplacesByKeyAndKeepsTheBytesThatBelongToTheOwningModule) {
               LeftJustify("007Ann", 28) + LeftJustify("payroll", 68) + LeftJustify("008Second", 96));
 }
 
+TEST(Import, TakesASpreadsheetsEmptyRowsAndPunctuation) {
+    const Office office{Contents::Fresh};
+    office.import("employees", "code,name\n,\n7\u00A0,“Jo”\u00A0O’Neil–Day\n , \n,,,\n");
+    EXPECT_EQ(office.read("EMPLOYEE.DAT"), LeftJustify("007\"Jo\" O'Neil-Day", 96));
+}
+
 TEST(Import, ABadRowIsNamedByItsLineAndNothingIsLoaded) {
     const Office office;
     const auto before = office.snapshot("");
@@ -46,7 +52,11 @@ TEST(Import, ABadRowIsNamedByItsLineAndNothingIsLoaded) {
         {"employees", "code,name\n7,Ann\n ,Bo", "line 3: code is missing"},
         {"employees", "code,name\n1234,Bo", "line 2: code is longer than 3"},
         {"employees", "code,name\n7," + Repeat('n', 26), "line 2: name is longer than 25"},
-        {"employees", "code,name\n7,\033[2J", "line 2: name holds a character"},
+        {"employees", "code,name\n7,\033[2J", "line 2: name holds the control character U+001B,"},
+        {"employees", "code,name\n7,\"Ann\nLee\"", "line 2: name holds a line break,"},
+        {"employees", "code,name\n7,Łucja", "line 2: name holds \"Ł\" (U+0141), which cannot be stored"},
+        {"employees", "code,name\né,Ann", "line 2: code holds \"é\""},
+        {"employees", "code,name\n7,Ann\n8,Ren\xE9 Roy", "line 3: the file is not UTF-8"},
         {"accounts", "account,name,type\n10000,Cash,N", "line 2: account"},
         {"accounts", "account,name,type\n12x,Cash,N", "line 2: account"},
         {"categories", "code,name\n0,None", "line 2: code"},
