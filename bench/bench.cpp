@@ -111,9 +111,8 @@ Figures Measure(const Job& job, const std::string& data) {
     const auto take = [&](const std::vector<Step>& steps) {
         for (const Step& step : steps) terminal->step(step.keys, step.until);
     };
-    const double start = Milliseconds([&] {
-        terminal.emplace(std::vector<std::string>{"ordax", "--data", data}).await("<Esc>=Leave");
-    });
+    const std::vector<std::string> command{"ordax", "--data", data};
+    const double start = Milliseconds([&] { terminal.emplace(command).await("<Esc>=Leave"); });
     take(job.untimed);
     const double time = job.timed.empty() ? start : Milliseconds([&] { take(job.timed); });
     terminal->signal(SIGTERM);

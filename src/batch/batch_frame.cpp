@@ -7,7 +7,6 @@ namespace ordax {
 namespace {
 
 constexpr KeyCode kSuspendKey = CharacterKey('0');  // What F10 types.
-constexpr int kDetailRow = 21;
 constexpr std::chrono::milliseconds kPause{2088};
 
 }  // namespace
@@ -17,11 +16,11 @@ std::string BasicErrorLine(const ProgramError& error, std::string_view programNa
                   " of program ", programName, '.');
 }
 
-void ShowErrorDetail(Console& console, const ProgramError& error) {
+void ShowErrorDetail(Console& console, const ProgramError& error, int reportRow) {
     const auto lines = InTwoRows(error.what(), Console::kLineWidth);
-    ClearRows(console, kDetailRow, kDetailRow + 1);
-    console.printAt(kDetailRow, 1, lines[0]);
-    console.printAt(kDetailRow + 1, 1, lines[1]);
+    ClearRows(console, reportRow - 2, reportRow - 1);
+    console.printAt(reportRow - 2, 1, lines[0]);
+    console.printAt(reportRow - 1, 1, lines[1]);
 }
 
 BatchFrame::BatchFrame(Workstation& workstation, std::string_view programName, const BatchWording& wording,

@@ -28,8 +28,8 @@ inline constexpr std::string_view kPlainSupportLine =
 
 /// The first line of the report of an error that has no message of its own.
 std::string BasicErrorLine(const ProgramError& error, std::string_view programName);
-/// Shows, on the two rows above row 23, the error's own words: they name the file or the value concerned.
-void ShowErrorDetail(Console& console, const ProgramError& error);
+/// Shows, on the two rows above the report, the error's own words: they name the file or the value concerned.
+void ShowErrorDetail(Console& console, const ProgramError& error, int reportRow = kStatusRow - 1);
 
 /// The output that the device letter of a selection chooses.
 constexpr OutputDevice DeviceOf(char letter) {

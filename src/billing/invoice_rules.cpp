@@ -6,9 +6,10 @@ namespace ordax {
 namespace {
 
 /// The limits are single-precision values, a little below 99.99 and 999.99.
+/// A credit goes by the room that it needs with its sign.
 std::string_view DiscountImage(double amount) {
-    if (amount <= 99.99F) return "$$##.##";
-    return amount <= 999.99F ? "$$###.##" : "$$######.##";
+    if (amount <= 99.99F && Cents(amount) > -100'00) return "$$##.##";
+    return amount <= 999.99F && Cents(amount) > -1000'00 ? "$$###.##" : "$$######.##";
 }
 
 /// Runs of blanks shrink to one, and the last character goes.

@@ -24,11 +24,18 @@ std::optional<ShortReport> ShortReportOf(const ProgramError& error, const Common
     return ShortReport{*text, number == ErrDeviceIo || number == ErrDiskFull || number == ErrDiskMedia};
 }
 
-/// False for the log-off key.
-bool ShowReportAndWait(Console& console, std::string_view first, std::string_view second) {
-    ClearRows(console, kReportRow, kScreenRows);
-    console.printAt(kReportRow, 1, first.substr(0, Console::kLineWidth));
-    console.printAt(kReportRow + 1, 1, second);
+/// `second` may take two rows. When they cannot hold `codes` too, all moves up to give those a row of their
+/// own. False for the log-off key.
+bool ShowReportAndWait(Console& console, const ProgramError& error, std::string_view first,
+                       std::string_view second, std::string_view codes = "") {
+    const bool fits = Length(second) + Length(codes) <= 2 * kScreenColumns;
+    const int row = fits ? kReportRow : kReportRow - 1;
+    ShowErrorDetail(console, error, row);
+    ClearRows(console, row, kScreenRows);
+    console.printAt(row, 1, first.substr(0, Console::kLineWidth));
+    console.printAt(row + 1, 1, second);
+    if (!fits) console.locate(kScreenRows, 1);
+    console.print(codes);
     const KeyCode answer = console.waitFor({key::Esc, key::Enter, kLogOffKey});
     ClearRows(console, kReportRow + 1, kScreenRows);
     return answer != kLogOffKey;
@@ -95,21 +102,21 @@ bool ReportRunError(Workstation& station, RunProgramName program, const ProgramE
         Concat("File=", RunningNumber(position.slot), ' ', file, posting ? " last inv " : " last m ",
                RunningNumber(position.recordNumber), posting ? " " + position.reportText : "");
     console.beep();
-    ShowErrorDetail(console, error);
 
     bool abort = true;
     const std::optional<ShortReport> brief = ShortReportOf(error, station.block);
     if (brief) {
         abort = ShowReportAndWait(
-            console, brief->message,
+            console, error, brief->message,
             Concat("Error #", RunningNumber(error.number()), " in", RunningNumber(error.place()),
                    "of program ", station.block.programName, ".  ", where));
     }
     if (abort && (!brief || (posting && brief->serious))) {
         const std::string codes = Concat(" RC ", RunningNumber(position.indexStatus), " IORC ",
                                          RunningNumber(0), " OP ", RunningNumber(position.payablesOperation));
-        abort = ShowReportAndWait(console, BasicErrorLine(error, station.block.programName),
-                                  Concat(kPlainSupportLine, posting ? where + codes : "  " + where));
+        abort =
+            ShowReportAndWait(console, error, BasicErrorLine(error, station.block.programName),
+                              Concat(kPlainSupportLine, posting ? "" : "  ", where), posting ? codes : "");
     }
     if (!abort) {
         console.beep();

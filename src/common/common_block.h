@@ -36,7 +36,7 @@ struct SuiteMembers {
     std::string pageSetup;     ///< As configured; some reports change the block's own copy.
     std::string printerReset;  ///< Likewise.
     std::string menuMessage;   ///< What the menu is to tell the operator next.
-    std::string lastPrintJob;  ///< The file that the last print job went to.
+    std::string lastPrintJob;  ///< The file that the last print job went to, if it was finished.
     std::string menuKey;       ///< The menu entry chosen last.
     int messageOnScreen = 0;   ///< A report left a message that the operator has yet to read.
 };

@@ -20,12 +20,31 @@ Lookup ReadName(FileAccessBlock<Record>& file, Text<Width>& name, std::string_vi
 RecordAccess::RecordAccess(Workstation& station, RecordCall& call, std::string_view fileName, bool installed)
     : station_{station}, call_{call}, fileName_{fileName}, installed_{installed} {}
 
-RecordStatus RecordAccess::CallRecordManager(RecordOp op, std::span<char> record) {
+template <typename Operation>
+void RecordAccess::Noting(RecordOp op, Operation operation) {
     call_.recordStatus = RecordStatus::StatusOk;
-    if (!installed_) return call_.recordStatus;
+    if (!installed_) return;
     call_.fileName = fileName_;
     call_.recordOp = op;
     try {
+        operation();
+    } catch (const ProgramError& error) {
+        call_.ioStatus = error.number();
+        throw;
+    }
+}
+
+void RecordAccess::ReadEach(std::string_view prefix,
+                            const std::function<void(std::string_view image)>& visit) {
+    Noting(ReadNext, [&] { manager().forEach(prefix, visit); });
+}
+
+void RecordAccess::Freeze() {
+    Noting(OpenFile, [&] { manager().freeze(); });
+}
+
+RecordStatus RecordAccess::CallRecordManager(RecordOp op, std::span<char> record) {
+    Noting(op, [&] {
         // Taken afresh for each change: had the lock file been replaced, a job could be at work unseen.
         const bool changes = op == AddRecord || op == RewriteRecord || op == DeleteRecord;
         if (changes && !station_.locks.take(station_.locks.held()))
@@ -41,10 +60,7 @@ RecordStatus RecordAccess::CallRecordManager(RecordOp op, std::span<char> record
         } else {
             call_.recordStatus = manager().PerformRecordOp(call_, record);
         }
-    } catch (const ProgramError& error) {
-        call_.ioStatus = error.number();
-        throw;
-    }
+    });
     return call_.recordStatus;
 }
 

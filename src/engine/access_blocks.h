@@ -14,14 +14,20 @@ public:
     RecordAccess(Workstation& station, RecordCall& call, std::string_view fileName, bool installed);
 
     bool installed() const { return installed_; }
-    /// The file must be open.
-    RecordManager& manager() { return manager_.value(); }
 
 protected:
     /// Notes the operation in the program's `RecordCall` and performs it. Raises any error it meets.
     RecordStatus CallRecordManager(RecordOp op, std::span<char> record);
+    /// As `RecordManager::forEach`, noted as reading on.
+    void ReadEach(std::string_view prefix, const std::function<void(std::string_view image)>& visit);
+    void Freeze();
 
 private:
+    template <typename Operation>
+    void Noting(RecordOp op, Operation operation);
+    /// The file must be open.
+    RecordManager& manager() { return manager_.value(); }
+
     Workstation& station_;
     RecordCall& call_;
     std::string fileName_;
@@ -42,17 +48,17 @@ public:
     /// For a report, which then shows the file as it was at one moment, however long the printing takes.
     void openFrozen() {
         open();
-        if (installed()) manager().freeze();
+        Freeze();
     }
     void close() { perform(RecordOp::CloseFile); }
 
 protected:
+    /// `code` and `name` point to members of the record.
     template <typename Code, typename Name>
-    std::optional<LookupList> listOf(const char* title, Code Record::*code, Name Record::*name,
-                                     std::string_view prefix = "") {
+    std::optional<LookupList> listOf(const char* title, Code code, Name name, std::string_view prefix = "") {
         if (!installed()) return std::nullopt;
         LookupList list{title, {}};
-        manager().forEach(prefix, [&](std::string_view image) {
+        ReadEach(prefix, [&](std::string_view image) {
             const auto listed = RecordFrom<Record>(image);
             list.entries.push_back({(listed.*code).str(), (listed.*name).str()});
         });

@@ -59,7 +59,8 @@ void AuditLog::WriteAuditRecord(const BillingRecord& image, std::string_view act
         // Or the operator would take the charge itself for lost, and enter it again.
         throw ProgramError{error.number(),
                            Concat("The master file was updated, but the log was not. ", error.what()),
-                           error.place()};
+                           error.place()}
+            .About(error.file());
     }
 }
 

@@ -28,7 +28,9 @@ void ShowErrorReport(Workstation& station, const ProgramError& error, const Reco
     if (!Advice(error).empty()) lines.emplace_back(Advice(error));
     if (call != nullptr && block.startedBySuite()) {
         lines.emplace_back();
-        lines.push_back(Concat("File ", call->fileName, "  Operation ",
+        // An operation can fail for another file's fault, and not every error comes from an operation.
+        const bool another = !error.file().empty() && !error.file().starts_with(call->fileName + '.');
+        lines.push_back(Concat("File ", another ? error.file() : call->fileName, "  Operation ",
                                std::to_string(static_cast<int>(call->recordOp)), "  Status ",
                                std::to_string(static_cast<int>(call->recordStatus)), '/',
                                std::to_string(call->ioStatus), "  Station ", block.station.stationCode()));

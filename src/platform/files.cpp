@@ -17,13 +17,13 @@ namespace {
 constexpr std::size_t kChunkSize = std::size_t{256} * 1024;
 
 struct stat StatusOf(const File& file) {
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(file.descriptor(), &status) != 0) throw LastHostError(file.name());
     return status;
 }
 
 bool PathExists(const std::string& path) {
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(path.c_str(), &status) == 0) return true;
     if (errno != ENOENT) throw LastHostError(path);
     return false;
@@ -37,7 +37,7 @@ int OpenPath(const std::string& path, int flags, mode_t permissions = 0666) {
 /// A directory that its group may write is that group's books, whatever the umask of one of its members.
 void ShareWithGroup(const File& created, const std::string& directory) {
     constexpr mode_t kGroupRights = S_IRGRP | S_IWGRP;
-    struct stat folder {};
+    struct stat folder = {};
     if (::stat(directory.c_str(), &folder) != 0 || (folder.st_mode & kGroupRights) != kGroupRights) return;
     const struct stat file = StatusOf(created);
     if (file.st_gid == folder.st_gid)
@@ -131,8 +131,8 @@ File Files::open(std::string_view name, OpenMode mode) const {
 bool Files::exists(std::string_view name) const { return PathExists(pathOf(name)); }
 
 bool Files::Names(std::string_view name, int descriptor) const {
-    struct stat named {};
-    struct stat opened {};
+    struct stat named = {};
+    struct stat opened = {};
     return ::lstat(pathOf(name).c_str(), &named) == 0 && ::fstat(descriptor, &opened) == 0 &&
            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
@@ -191,7 +191,7 @@ void Files::copy(std::string_view source, std::string_view target) const {
 }
 
 void Files::PassOnPermissions(std::string_view name, std::string_view heir) const {
-    struct stat old {};
+    struct stat old = {};
     if (::lstat(pathOf(name).c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
     const Descriptor file{OpenPath(pathOf(heir), O_RDONLY)};
     if (!file) return;

@@ -15,7 +15,7 @@ constexpr off_t kStationBytes = 1;
 constexpr off_t kNamedBytes = off_t{1} << 25;
 
 struct flock OneByte(int type, off_t position) {
-    struct flock range {};
+    struct flock range = {};
     range.l_type = static_cast<short>(type);
     range.l_whence = SEEK_SET;
     range.l_start = position;

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/process.h"
+
 namespace ordax {
 namespace {
 
@@ -51,6 +53,8 @@ int LastJobNumber(const std::string& folder) {
 
 /// Runs a command without a shell and away from the terminal. True when it succeeded.
 bool RunCommand(std::vector<std::string> words) {
+    // Our own commands, such as ordax-lp, need not be on the PATH.
+    if (const std::string own = ProgramFolder() + words[0]; ::access(own.c_str(), X_OK) == 0) words[0] = own;
     std::vector<char*> arguments(words.size() + 1, nullptr);
     std::ranges::transform(words, arguments.begin(), [](std::string& word) { return word.data(); });
 
@@ -74,8 +78,9 @@ PrintJob::PrintJob(Workstation& station)
     : station_{station}, path_{std::filesystem::path{station.block.dataPath} / station.block.suite.printer} {}
 
 void PrintJob::open() {
+    station_.block.suite.lastPrintJob.clear();  // An earlier job's file would be taken for this one's.
     RefuseLinks(station_.block);
-    struct stat status {};
+    struct stat status = {};
     if (::stat(path_.c_str(), &status) != 0 || ::access(path_.c_str(), W_OK) != 0) throw PrinterError(path_);
     toFolder_ = S_ISDIR(status.st_mode);
     if (toFolder_) return;
@@ -111,8 +116,10 @@ void PrintJob::close() {
             throw PrinterError(jobFile_);
         if (::close(output_.release()) != 0) throw PrinterError(path_);
     }
-    if (!jobFile_.empty()) runPrintCommand();
-    jobFile_.clear();
+    if (jobFile_.empty()) return;
+    runPrintCommand();
+    SuiteMembers& suite = station_.block.suite;
+    suite.lastPrintJob = suite.printer / std::filesystem::path{std::exchange(jobFile_, "")}.filename();
 }
 
 void PrintJob::createJobFile() {
@@ -122,10 +129,7 @@ void PrintJob::createJobFile() {
         const std::string path = std::filesystem::path{path_} / name;
         output_ = Descriptor{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
         if (!output_ && errno != EEXIST) throw PrinterError(path_);
-        if (output_) {
-            jobFile_ = path;
-            station_.block.suite.lastPrintJob = std::filesystem::path{station_.block.suite.printer} / name;
-        }
+        if (output_) jobFile_ = path;
     }
 }
 

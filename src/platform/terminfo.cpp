@@ -13,6 +13,18 @@
 namespace ordax {
 namespace {
 
+// Left to itself xterm sends Alt-1 as a character that keyboards have a key for too. Terminfo has no names
+// for these: the first saves the mode before it sets it.
+constexpr std::string_view kAltSendsEscape = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kAltAsItWas = "\x1b[?1036r";
+
+std::string TerminalName() {
+    const char* const name = std::getenv("TERM");
+    return name != nullptr ? name : "";
+}
+
+bool IsXterm() { return TerminalName().starts_with("xterm"); }
+
 /// Empty when the terminal lacks it. Padding ("$<5>") is for printing terminals, and is dropped.
 std::string Capability(const char* name) {
     const char* const value = ::tigetstr(name);
@@ -38,9 +50,8 @@ int TerminalColour(int pcColour) { return (pcColour & 0b1010) | (pcColour & 1) <
 Terminfo::Terminfo() {
     int status = 0;
     if (::setupterm(nullptr, STDOUT_FILENO, &status) != 0 || Capability("cup").empty()) {
-        const char* const name = std::getenv("TERM");
-        throw std::runtime_error{Concat("cannot draw on a terminal of type \"", name != nullptr ? name : "",
-                                        "\"; try TERM=xterm-256color")};
+        throw std::runtime_error{
+            Concat("cannot draw on a terminal of type \"", TerminalName(), "\"; try TERM=xterm-256color")};
     }
     colourCount_ = ::tigetnum("colors");
     moveTo_ = Capability("cup");
@@ -56,10 +67,13 @@ Terminfo::Terminfo() {
 
 Terminfo::~Terminfo() { ::del_curterm(cur_term); }
 
-std::string Terminfo::enter() const { return Concat(Capability("smcup"), Capability("rmam"), hideCursor_); }
+std::string Terminfo::enter() const {
+    return Concat(Capability("smcup"), Capability("rmam"), hideCursor_, IsXterm() ? kAltSendsEscape : "");
+}
 
 std::string Terminfo::leave() const {
-    return Concat(clear(), Capability("smam"), showCursor_, Capability("rmcup"));
+    return Concat(IsXterm() ? kAltAsItWas : "", clear(), Capability("smam"), showCursor_,
+                  Capability("rmcup"));
 }
 
 std::string Terminfo::clear() const { return Concat(plain_, moveTo(0, 0), Capability("ed")); }

@@ -15,7 +15,8 @@ public:
     Terminfo& operator=(const Terminfo&) = delete;
     ~Terminfo();
 
-    /// Switches to a screen of our own, on which writing the last cell does not scroll.
+    /// Switches to a screen of our own, on which writing the last cell does not scroll, and has the
+    /// Alt keys sent as sequences.
     std::string enter() const;
     /// Undoes `enter` and all that was set since.
     std::string leave() const;

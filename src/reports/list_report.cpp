@@ -1,7 +1,5 @@
 #include "reports/list_report.h"
 
-#include "records/selections.h"
-
 namespace ordax {
 namespace {
 
@@ -53,8 +51,6 @@ void ListReport::printReport() {
     const bool installed = OpenReportFiles();
     frame.keyPrompt = kPrintingPrompt;
     frame.resumePrompt = kResumePrintingPrompt;
-    outputName_ = toReportFile() ? ReportFileName(frame.block.station.stationCode()) : kPrinterName;
-    frame.call.fileName = outputName_;
     NumberedOutput output =
         frame.OpenReportOutput(toReportFile() ? OutputDevice::ReportFile : OutputDevice::Printer, kLineWidth);
     output_ = &output.lines;
@@ -76,7 +72,7 @@ void ListReport::printReport() {
 int ListReport::walk() {
     const bool everything = noSelection();
     int recordsPrinted = 0;
-    for (RecordOp op = RecordOp::ReadKeyAtLeast; readMainFile(op); op = RecordOp::ReadNext) {
+    for (RecordOp op = RecordOp::ReadKeyAtLeast; read(op); op = RecordOp::ReadNext) {
         reportStopped_ = frame.CheckKeyboard(TypeAhead::Dropped);
         if (reportStopped_) break;
         if (!everything && !matchesRanges()) continue;
@@ -84,13 +80,6 @@ int ListReport::walk() {
         printRecord();
     }
     return recordsPrinted;
-}
-
-/// Until the next read, an error is the output's, and the error window is to name it.
-bool ListReport::readMainFile(RecordOp op) {
-    const bool found = read(op);
-    frame.call.fileName = outputName_;
-    return found;
 }
 
 void ListReport::printLines(std::initializer_list<std::string_view> lines) {

@@ -71,14 +71,12 @@ private:
     void printReport();
     /// Returns the number of records printed.
     int walk();
-    bool readMainFile(RecordOp op);
     void startPage();
     void PrintTerminatedNotice();
     HandOver DecideNextProgram();
     HandOver FatalErrorExit(int errorExitCount);
 
     Definition definition_;
-    std::string outputName_;
     ReportOutput* output_ = nullptr;  ///< While the report is being printed.
     DateTime started_;
     int pageNumber_ = 0;

@@ -129,7 +129,8 @@ date_order = month-first
 
 # Where printing goes: a folder, which gets one file for each job, or a device such as /dev/usb/lp0.
 printer = print
-# A command that is given each finished job file, such as: lp -d office
+# A command that is given each finished job file. To print through CUPS use ordax-lp, which takes the
+# options of lp and puts each page on one sheet: ordax-lp -d office
 print_command =
 
 # Control strings for the printer, sent at the top of each page and at the end of each report.
@@ -171,8 +172,10 @@ void ResetCommonBlock(CommonBlock& block) {
     block.formFeedString = kFormFeed;
     block.pageSetupString = block.suite.pageSetup;
     block.printerResetString = block.suite.printerReset;
-    block.inputForeColor = kInverse.fore;
-    block.inputBackColor = kInverse.back;
+    // A block cursor swaps the two, and may cover a whole field. So neither is the colour of the screen or
+    // of the other fields.
+    block.inputForeColor = 15;
+    block.inputBackColor = 5;
     block.cursorStartLine = 6;
     block.cursorStopLine = 7;
     block.fileNumberInUse = {};

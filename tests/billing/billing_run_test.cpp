@@ -170,8 +170,9 @@ TEST(BillingRun, WhatCannotBePostedSoundlyIsNamedAndChangesNothing) {
         const auto before = agency.books();
         Operator clerk{agency};
         clerk.type("B<F9>");
-        EXPECT_THAT(clerk.row(22), HasSubstr(obstacle.detail));
-        EXPECT_THAT(clerk.row(23), HasSubstr(obstacle.report));
+        const int row = obstacle.report == overflow ? 22 : 23;  // The full report needs a row more.
+        EXPECT_THAT(clerk.row(row - 1), HasSubstr(obstacle.detail));
+        EXPECT_THAT(clerk.row(row), HasSubstr(obstacle.report));
         GiveUp(clerk);
         EXPECT_TRUE(agency.books() == before);
         EXPECT_FALSE(agency.has("MBMASNEW.DAT"));
@@ -204,7 +205,8 @@ TEST(BillingRun, ASeriousPostingErrorGetsBothReportsAndTheLogOffKeyKeepsTheWorki
     EXPECT_THAT(clerk.row(24),
                 StartsWith("Error # 57  in 77 of program BILLPOST.  File= 3  ARCHARG.NKY last inv  9"));
     EXPECT_THAT(clerk.type("x<Enter>"),
-                ShowsAt(23, 1, "BASIC error # 57  in line  77  of program BILLPOST."));
+                AllOf(ShowsAt(22, 1, "BASIC error # 57  in line  77  of program BILLPOST."),
+                      ShowsAt(25, 1, " RC  0  IORC  0  OP  3")));
     EXPECT_THAT(clerk.type("~"), AllOf(IsIn("ORDMENU"), Shows("**Log off of Ordax now!**")));
     EXPECT_TRUE(agency.has("MBMASNEW.DAT"));
 }

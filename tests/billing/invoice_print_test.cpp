@@ -238,6 +238,9 @@ TEST(Invoices, TheDiscountLineFitsItsImageToTheAmountAndFillsInTheDate) {
              Case{"Take $ by MM-DD-YY", 99.99, DayFirst, 28, "Take   $99.99 by 31-03-26"},
              Case{"Take   $   by dd-mm-yy", 999.99, MonthFirst, 26, "Take     $999.99 by 03-31-26"},
              Case{"Offer ##: $ off, or $9", 5, MonthFirst, 26, "Offer ##:   $5.00 off, or $9"},
+             Case{"Take $ off", -99.99, MonthFirst, 32, "Take -$99.99 off"},
+             Case{"Take $ now.", -100, MonthFirst, 31, "Take -$100.00 now."},
+             Case{"Take $ off", -1000, MonthFirst, 30, "Take   -$1000.00 off"},
              Case{"X off", 5, MonthFirst, 34, "  $5.00 off"},
          }) {
         const DiscountLine line = ComposeDiscountLine(LeftJustify(test.phrase, 70), test.amount,
@@ -338,6 +341,11 @@ TEST_F(Reprint, GivingUpOnThePrinterLeavesTheInvoicesWaiting) {
                 ShowsAt(12, 1, "PRINTING NOT SUCCESSFUL.  PRESS ANY KEY TO RETURN TO THE MAIN MENU."));
     EXPECT_THAT(clerk.type("x"), IsIn("ORDMENU"));
     EXPECT_TRUE(waiting());
+}
+
+TEST_F(Reprint, ThatWasGivenUpIsNotSaidToHaveBeenPrinted) {
+    clerk.block().suite.printCommand = "false";
+    EXPECT_THAT(clerk.type("R<Enter>Y<Esc>x"), AllOf(IsIn("ORDMENU"), testing::Not(Shows("Printed to"))));
 }
 
 TEST_F(Reprint, ReadsTwoDigitYearsAs1984To2083) {

@@ -190,6 +190,74 @@ TEST_F(ChargeEntry, WithoutADiscountThereIsNoExpiryDate) {
     EXPECT_EQ(BytesAt(firstCharge(), 338, 347), "      0.00");
 }
 
+TEST_F(ChargeEntry, WhatWasTypedOutlivesWindowsAndKeysThatOnlyBeep) {
+    clerk.type("<F1>1<F5><Esc>2<Enter>k1<Enter>newspaper" + Pass(3) + "c" + Pass(2));
+    clerk.type("Spring cam<F5>paign<Enter>ac<Left><Ins><F12><Esc>b<F3>b<Enter>?<Esc>New" + Pass(4));
+    clerk.type("12<F12><Esc>50<Enter><F12>(4+6<Enter>)<F9><F9>");
+    const BillingRecord charge = lastCharge();
+    EXPECT_EQ(BytesAt(charge, 1, 4), "0012");
+    EXPECT_EQ(BytesAt(charge, 49, 151), LeftJustify("Spring campaign", 50) + LeftJustify("abbc", 50) + "New");
+    EXPECT_EQ(BytesAt(charge, 272, 286), "   1250.0010.00");
+}
+
+TEST_F(ChargeEntry, ADiscountIsRecomputedOnlyWhenItsPercentageOrTheNetChanges) {
+    const BillingRecord sample = firstCharge();  // Its net is 2,040.00.
+    const std::string toPercent = "<PgDn>" + Times(5, "<Up>");
+    const struct {
+        const char *status, *percent;
+        std::string keys;
+        const char* discount;
+    } cases[] = {
+        {"B", " 2.00", "", "     25.00"},
+        {"B", " 0.00", "", "     25.00"},
+        {"B", " 2.00", toPercent + "3", "     61.20"},
+        {"B", " 2.00", toPercent + "3<Enter>7<Up>", "      7.00"},
+        {"B", " 2.00", kToGross + "1000", "     17.00"},
+        {"I", " 2.00", toPercent + "3", "     25.00"},
+    };
+    for (const auto& [status, percent, keys, discount] : cases) {
+        BillingRecord charge = sample;
+        charge.status = status;
+        charge.discountPercent = percent;
+        charge.discountAmount = "     25.00";
+        office.fill(MasterFile(), {charge});
+        EXPECT_THAT(Operator(office, {.station = "B02"}).type("1<F4><F9><F2>" + keys + "<F9>"),
+                    IsAtRecordMenu());
+        EXPECT_EQ(BytesAt(firstCharge(), 338, 347), discount) << keys;
+        EXPECT_EQ(BytesAt(firstCharge(), 292, 297), "041526") << keys;
+    }
+}
+
+TEST_F(ChargeEntry, TheDiscountThatAnotherUserTypedSurvivesTheConflict) {
+    clerk.type(FindContract("BF-1001") + "<F2>");
+    Operator{office, {.station = "B02"}}.type("1" + FindContract("BF-1001") + "<F2><PgDn>" +
+                                              Times(5, "<Up>") + "3<Enter>7<F9>");
+    EXPECT_THAT(clerk.type("<F9>"), Shows("Changed by another user."));
+    EXPECT_THAT(clerk.type(" <F9>"), IsAtRecordMenu());
+    EXPECT_EQ(BytesAt(firstCharge(), 338, 347), "      7.00");
+}
+
+TEST_F(ChargeEntry, AFieldThatIsLeftAsItWasEnteredRecomputesNothing) {
+    clerk.type("<F1>" + NewCharge("25", "radio") + kUsualAmounts + Pass(7) + "77" + Times(6, "<Up>"));
+    ASSERT_THAT(clerk, HasCursorAt(16, 20));
+    // A typing error, and back over the fields before it; then another that is put right on the spot.
+    clerk.type("8x<Up><Up><Up><Up><Up>1x<Enter>1000" + Pass(5) + "850<F9>");
+    EXPECT_EQ(LinesOfCharge(lastCharge()), "850.00 150.00 77.00 0.00");
+}
+
+TEST_F(ChargeEntry, AStampIsOfOneMoment) {
+    clerk.type("<F1>12<Enter>k1<Enter>newspaper" + Pass(3) + "c<Enter>");
+    clerk.now() = {2026, 12, 31, 23, 59, 59};
+    clerk.TickAfterNextReading({2027, 1, 1, 0, 0, 0});
+    clerk.type("<Enter>Spots" + Pass(6) + "100<F9>");
+    EXPECT_EQ(BytesAt(lastCharge(), 5, 10) + BytesAt(lastCharge(), 23, 26), "1231262359");
+}
+
+TEST_F(ChargeEntry, AnErrorInALookUpListNamesThatListsFile) {
+    office.files().open("CLIENT.DAT", OpenMode::Update).write(0, "9999");
+    EXPECT_THAT(clerk.type("<F1><F5>"), Shows("File CLIENT  Operation 6"));
+}
+
 TEST_F(ChargeEntry, TheLogHasAChargeBeforeAndAfterItsChangeAndAtItsDeletion) {
     BillingRecord billed = firstCharge();
     billed.invoiceNumber = " 1001";

@@ -50,12 +50,12 @@ const std::map<std::string, int> kRecordLengths{
     {"MBINVCE", 476},  {"MBEXT", 20}};
 
 /// Adds copies of a record, numbered in one field, until the index needs more than one leaf.
-template <RecordLayout Record, std::size_t Width>
-void Enlarge(const Office& office, const KeyedFileOf<Record>& file, Text<Width> Record::*field, int copies,
+template <RecordLayout Record, typename Member>
+void Enlarge(const Office& office, const KeyedFileOf<Record>& file, Member field, int copies,
              Record model = {}) {
     std::vector<Record> records = office.records(file);
     for (int number = 800; number < 800 + copies; ++number) {
-        model.*field = ZeroFilled(number, Width);
+        model.*field = ZeroFilled(number, sizeof(model.*field));
         records.push_back(model);
     }
     office.fill(file, records);

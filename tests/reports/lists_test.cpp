@@ -189,7 +189,8 @@ TEST(Lists, TheErrorWindowNamesTheReportFileWhenItCannotBeWritten) {
     const ReportOffice office{RadioCharges(1)};
     Operator clerk{office, Choosing("MASTLIST", At(77, "S"))};
     clerk.setGate([](Change change, std::string_view name) {
-        if (change == Change::Write && name == "REPORT.A01") throw ProgramError{ErrDiskFull, "No space left"};
+        if (change == Change::Write && name == "REPORT.A01")
+            throw ProgramError{ErrDiskFull, "No space left"}.About(name);
     });
     EXPECT_THAT(clerk.type("<F9>"), Shows("File REPORT.A01"));
 }

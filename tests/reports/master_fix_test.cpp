@@ -194,6 +194,13 @@ TEST(MasterFix, AFileOfMediaTypesOrClientsThatCannotBeReadStopsTheCheck) {
     }
 }
 
+TEST(MasterFix, TheErrorWindowNamesTheCopyThatCannotBeWritten) {
+    const ReportOffice office{RadioCharges(2)};
+    Operator clerk{office};
+    clerk.type(kQuietlyVerifyTypes).setGate(DiskFullFrom(1));
+    EXPECT_THAT(clerk.type(" "), Shows("File MBNMAST.DAT"));
+}
+
 TEST(MasterFix, AFailedRenameIsReportedAsOperation78AndTheMenuCompletesIt) {
     const DamagedOffice office;
     Operator clerk{office};

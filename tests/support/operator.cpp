@@ -44,14 +44,14 @@ std::deque<std::optional<KeyCode>> KeysOf(std::string_view names) {
 ChangeGate DiskFullFrom(int nth) {
     return [nth](Change change, std::string_view name) mutable {
         if (--nth <= 0 && (change == Change::Write || change == Change::Create)) {
-            throw ProgramError{ErrDiskFull, Concat(name, ": No space left on device")};
+            throw ProgramError{ErrDiskFull, Concat(name, ": No space left on device")}.About(name);
         }
     };
 }
 
 ChangeGate FailureAt(int nth) {
     return [nth](Change, std::string_view name) mutable {
-        if (--nth == 0) throw ProgramError{ErrDeviceIo, Concat(name, ": Input/output error")};
+        if (--nth == 0) throw ProgramError{ErrDeviceIo, Concat(name, ": Input/output error")}.About(name);
     };
 }
 
@@ -104,7 +104,7 @@ public:
     void beep() override { ++beeps; }
     void tone(int /*hertz*/, milliseconds /*duration*/) override {}
 
-    DateTime now() override { return moment; }
+    DateTime now() override { return std::exchange(moment, momentAfter.value_or(moment)); }
     milliseconds elapsed() override { return elapsed_; }
     void sleep(milliseconds duration) override { elapsed_ += duration; }
 
@@ -114,6 +114,7 @@ public:
     ChangeGate gate;
     CommonBlock block;
     DateTime moment = kNow;
+    std::optional<DateTime> momentAfter;
     Screen screen;
     int beeps = 0;
     std::string program;
@@ -237,5 +238,6 @@ bool Operator::died() const { return desk_->died; }
 const std::string& Operator::farewell() const { return desk_->farewell; }
 CommonBlock& Operator::block() { return desk_->block; }
 DateTime& Operator::now() { return desk_->moment; }
+void Operator::TickAfterNextReading(const DateTime& later) { desk_->momentAfter = later; }
 
 }  // namespace ordax::test

@@ -64,6 +64,8 @@ public:
     const std::string& farewell() const;
     CommonBlock& block();
     DateTime& now();
+    /// The clock moves on to `later` as soon as a program has read it.
+    void TickAfterNextReading(const DateTime& later);
 
 private:
     class Desk;

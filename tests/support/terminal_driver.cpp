@@ -122,7 +122,7 @@ std::string TerminalDriver::screenText() const {
 bool TerminalDriver::restored() const {
     termios settings{};
     ::tcgetattr(terminal_.get(), &settings);
-    return !ownScreen_ && settings.c_lflag == firstSettings_.c_lflag &&
+    return !ownScreen_ && !altSendsEscape_ && settings.c_lflag == firstSettings_.c_lflag &&
            settings.c_iflag == firstSettings_.c_iflag &&
            std::ranges::equal(settings.c_cc, firstSettings_.c_cc);
 }
@@ -163,6 +163,7 @@ std::size_t TerminalDriver::interpret(std::string_view bytes) {
 
 void TerminalDriver::control(std::string_view parameters, char action) {
     if (parameters == "?1049") ownScreen_ = action == 'h';
+    if (parameters == "?1036") altSendsEscape_ = action == 'h';
     if (action == 'H') {
         const std::vector<std::string_view> place = Split(parameters, ';');
         row_ = std::max(IntegerValue(place.front()), 1) - 1;

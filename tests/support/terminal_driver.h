@@ -60,6 +60,7 @@ private:
     std::size_t row_ = 0;
     std::size_t column_ = 0;
     bool ownScreen_ = false;
+    bool altSendsEscape_ = false;
 };
 
 }  // namespace ordax::test

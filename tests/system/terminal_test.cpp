@@ -24,6 +24,7 @@ TEST_F(RealTerminal, TheMenuRebuildsTheIndexesAndLeavesTheTerminalAsItWasFound) 
     TerminalDriver terminal{ordax};
     terminal.await(kMenu).step("i", "Indexes rebuilt.");
     EXPECT_FALSE(terminal.restored());
+    EXPECT_THAT(terminal.output(), HasSubstr("\x1b[?1036s\x1b[?1036h"));  // Or xterm has no Alt keys.
     EXPECT_EQ(terminal.type("<Esc>").awaitExit(), 0);
     EXPECT_TRUE(terminal.restored());
     EXPECT_EQ(office.files().list(), names);
