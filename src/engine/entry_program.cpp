@@ -39,7 +39,7 @@ HandOver ShutDown(EntryProgram& program) {
 
 void HandleEntryError(EntryProgram& program, const ProgramError& error) {
     program.HookErrorExit();
-    ShowErrorReport(program.station, error, &program.call);
+    ShowErrorReport(program.station, error, program.call.Describe(error));
 }
 
 }  // namespace

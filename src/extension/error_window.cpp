@@ -18,7 +18,7 @@ std::string_view Advice(const ProgramError& error) {
 
 }  // namespace
 
-void ShowErrorReport(Workstation& station, const ProgramError& error, const RecordCall* call) {
+void ShowErrorReport(Workstation& station, const ProgramError& error, std::string_view lastOperation) {
     const CommonBlock& block = station.block;
     std::vector<std::string> lines{
         Concat("Error ", std::to_string(error.number()), " at line ", std::to_string(error.place()),
@@ -26,15 +26,8 @@ void ShowErrorReport(Workstation& station, const ProgramError& error, const Reco
         ""};
     for (std::string& line : WrapText(error.what(), kWidth)) lines.push_back(std::move(line));
     if (!Advice(error).empty()) lines.emplace_back(Advice(error));
-    if (call != nullptr && block.startedBySuite()) {
-        lines.emplace_back();
-        // An operation can fail for another file's fault, and not every error comes from an operation.
-        const bool another = !error.file().empty() && !error.file().starts_with(call->fileName + '.');
-        lines.push_back(Concat("File ", another ? error.file() : call->fileName, "  Operation ",
-                               std::to_string(static_cast<int>(call->recordOp)), "  Status ",
-                               std::to_string(static_cast<int>(call->recordStatus)), '/',
-                               std::to_string(call->ioStatus), "  Station ", block.station.stationCode()));
-    }
+    if (!lastOperation.empty() && block.startedBySuite())
+        lines.insert(lines.end(), {"", Concat(lastOperation, "  Station ", block.station.stationCode())});
 
     const int rows = static_cast<int>(lines.size());
     const Window window{station.console, rows, kWidth, kErrorColours, "Error", "Press any key to continue."};

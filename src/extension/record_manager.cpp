@@ -10,6 +10,14 @@ namespace ordax {
 using enum RecordOp;
 using enum RecordStatus;
 
+std::string RecordCall::Describe(const ProgramError& error) const {
+    // An operation can fail for another file's fault, and not every error comes from an operation.
+    const bool another = !error.file().empty() && !error.file().starts_with(fileName + '.');
+    return Concat("File ", another ? error.file() : fileName, "  Operation ",
+                  std::to_string(static_cast<int>(recordOp)), "  Status ",
+                  std::to_string(static_cast<int>(recordStatus)), '/', std::to_string(ioStatus));
+}
+
 template <typename Operation>
 auto RecordManager::whileLocked(Access access, Operation operation) {
     if (access == Access::Shared) {

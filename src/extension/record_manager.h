@@ -60,6 +60,9 @@ struct RecordCall {
     Bookmark position;       ///< Out of `SavePosition`, into `ReturnToPosition`.
     std::string searchKey;   ///< Out of `StartSearch`: how the key of every matching record begins.
     std::string currentKey;  ///< Out of `ComputeKey`.
+
+    /// The file, the operation and its status, in the words of the error window.
+    std::string Describe(const ProgramError& error) const;
 };
 
 /// One open keyed file, with a position of its own.

@@ -42,7 +42,7 @@ HandOver ReportFrame::run(const std::function<HandOver()>& main,
             return main();
         } catch (const ProgramError& error) {
             // A printer error comes here only when the operator has seen it and given up.
-            if (errors == 0 && !error.isPrinterError()) ShowErrorReport(station, error, &call);
+            if (errors == 0 && !error.isPrinterError()) ShowErrorReport(station, error, call.Describe(error));
             if (errors > 0 && !HandleShutdownError(station, error)) return HandOver::end(error.what());
         }
     }
