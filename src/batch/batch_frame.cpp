@@ -1,7 +1,7 @@
 #include "batch/batch_frame.h"
 
 #include "common/code_page.h"
-#include "extension/entry_screen.h"
+#include "screen/entry_screen.h"
 
 namespace ordax {
 namespace {

@@ -7,10 +7,10 @@
 #include "billing/posting.h"
 #include "billing/programs.h"
 #include "billing/run_files.h"
-#include "extension/reindex.h"
-#include "extension/shared_files.h"
 #include "platform/commit.h"
 #include "platform/host_services.h"
+#include "store/reindex.h"
+#include "store/shared_files.h"
 
 namespace ordax {
 namespace {

@@ -4,11 +4,11 @@
 #include "billing/extraction.h"
 #include "billing/programs.h"
 #include "billing/run_files.h"
-#include "extension/keyed_file.h"
-#include "extension/reindex.h"
 #include "index/index_file.h"
 #include "platform/commit.h"
 #include "platform/host_services.h"
+#include "store/keyed_file.h"
+#include "store/reindex.h"
 
 namespace ordax {
 namespace {

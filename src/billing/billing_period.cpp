@@ -1,6 +1,6 @@
 #include "billing/billing_period.h"
 
-#include "extension/keyed_file.h"
+#include "store/keyed_file.h"
 
 namespace ordax {
 

@@ -4,7 +4,7 @@
 
 #include "billing/charge_fate.h"
 #include "billing/run_files.h"
-#include "extension/keyed_file.h"
+#include "store/keyed_file.h"
 
 namespace ordax {
 namespace {

@@ -5,7 +5,7 @@
 #include "billing/number_entry.h"
 #include "billing/programs.h"
 #include "billing/run_files.h"
-#include "extension/keyed_file.h"
+#include "store/keyed_file.h"
 
 namespace ordax {
 namespace {

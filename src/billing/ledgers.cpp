@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "billing/run_files.h"
-#include "extension/record_manager.h"
+#include "store/record_manager.h"
 
 namespace ordax {
 namespace {

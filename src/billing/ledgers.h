@@ -6,7 +6,7 @@
 
 #include "billing/invoice_rules.h"
 #include "billing/run_screen.h"
-#include "extension/keyed_file.h"
+#include "store/keyed_file.h"
 
 namespace ordax {
 

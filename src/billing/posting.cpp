@@ -3,7 +3,7 @@
 #include "billing/billing_period.h"
 #include "billing/ledgers.h"
 #include "billing/run_files.h"
-#include "extension/shared_files.h"
+#include "store/shared_files.h"
 
 namespace ordax {
 namespace {

@@ -3,8 +3,8 @@
 // touches no file and reports success.
 #pragma once
 
-#include "extension/lookup_window.h"
-#include "extension/record_manager.h"
+#include "screen/lookup_window.h"
+#include "store/record_manager.h"
 
 namespace ordax {
 

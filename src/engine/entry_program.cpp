@@ -1,7 +1,7 @@
 #include "engine/entry_program.h"
 
 #include "engine/menus.h"
-#include "extension/error_window.h"
+#include "screen/error_window.h"
 
 namespace ordax {
 namespace {

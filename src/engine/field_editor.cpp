@@ -1,7 +1,7 @@
 #include "engine/field_editor.h"
 
 #include "engine/field_rules.h"
-#include "extension/calculator.h"
+#include "screen/calculator.h"
 
 namespace ordax {
 

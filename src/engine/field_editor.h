@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "engine/form.h"
-#include "extension/help.h"
-#include "extension/line_editor.h"
-#include "extension/lookup_window.h"
+#include "screen/help.h"
+#include "screen/line_editor.h"
+#include "screen/lookup_window.h"
 
 namespace ordax {
 

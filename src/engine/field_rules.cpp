@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "extension/field_values.h"
+#include "screen/field_values.h"
 
 namespace ordax {
 namespace {

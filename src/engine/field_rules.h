@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/form.h"
-#include "extension/line_editor.h"
+#include "screen/line_editor.h"
 
 namespace ordax {
 

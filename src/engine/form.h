@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "extension/entry_screen.h"
+#include "screen/entry_screen.h"
 
 namespace ordax {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "extension/calculator.h"
-#include "extension/command_line.h"
+#include "screen/calculator.h"
+#include "screen/command_line.h"
 
 namespace ordax {
 namespace {

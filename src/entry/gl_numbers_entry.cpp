@@ -1,7 +1,7 @@
 // GLNENTRY. Once a billing period is stored, only the supervisor's station may change it, with a word.
 #include "entry/control_file_program.h"
 #include "entry/programs.h"
-#include "extension/settings_file.h"
+#include "store/settings_file.h"
 
 namespace ordax {
 namespace {

@@ -3,12 +3,12 @@
 
 #include "batch/report_template.h"
 #include "common/print_image.h"
-#include "extension/keyed_file.h"
-#include "extension/reindex.h"
-#include "extension/shared_files.h"
 #include "records/selections.h"
 #include "reports/charge_texts.h"
 #include "reports/programs.h"
+#include "store/keyed_file.h"
+#include "store/reindex.h"
+#include "store/shared_files.h"
 
 namespace ordax {
 namespace {

@@ -1,7 +1,7 @@
 // The walk through one media type's charges that a worksheet makes, in the order of the master's index.
 #pragma once
 
-#include "extension/keyed_file.h"
+#include "store/keyed_file.h"
 
 namespace ordax {
 

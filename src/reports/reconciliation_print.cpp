@@ -3,9 +3,9 @@
 
 #include "batch/report_template.h"
 #include "common/print_image.h"
-#include "extension/keyed_file.h"
 #include "records/selections.h"
 #include "reports/programs.h"
+#include "store/keyed_file.h"
 
 namespace ordax {
 namespace {

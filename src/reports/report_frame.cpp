@@ -1,6 +1,6 @@
 #include "reports/report_frame.h"
 
-#include "extension/error_window.h"
+#include "screen/error_window.h"
 
 namespace ordax {
 

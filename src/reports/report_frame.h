@@ -4,7 +4,7 @@
 
 #include "batch/report_output.h"
 #include "engine/entry_program.h"
-#include "extension/shared_files.h"
+#include "store/shared_files.h"
 
 namespace ordax {
 

@@ -1,10 +1,10 @@
 #include "reports/verification.h"
 
 #include "common/print_image.h"
-#include "extension/keyed_file.h"
-#include "extension/reindex.h"
 #include "platform/commit.h"
 #include "platform/record_file.h"
+#include "store/keyed_file.h"
+#include "store/reindex.h"
 
 namespace ordax {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "extension/reindex.h"
-#include "extension/settings_file.h"
 #include "platform/locks.h"
+#include "store/reindex.h"
+#include "store/settings_file.h"
 #include "suite/settings.h"
 
 namespace ordax {

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "common/csv.h"
-#include "extension/entry_screen.h"
-#include "extension/error_window.h"
-#include "extension/reindex.h"
 #include "records/selections.h"
+#include "screen/entry_screen.h"
+#include "screen/error_window.h"
+#include "store/reindex.h"
 #include "suite/programs.h"
 
 namespace ordax {

@@ -4,9 +4,9 @@
 #include <map>
 
 #include "common/code_page.h"
-#include "extension/keyed_file.h"
-#include "extension/reindex.h"
 #include "platform/commit.h"
+#include "store/keyed_file.h"
+#include "store/reindex.h"
 
 namespace ordax {
 namespace {

@@ -1,12 +1,12 @@
 // ORDMENU: where every job starts and to which every program returns.
 #include <utility>
 
-#include "extension/entry_screen.h"
-#include "extension/program.h"
-#include "extension/soundness.h"
 #include "platform/commit.h"
 #include "platform/record_file.h"
 #include "records/keyed_files.h"
+#include "screen/entry_screen.h"
+#include "store/program.h"
+#include "store/soundness.h"
 #include "suite/programs.h"
 #include "suite/settings.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "extension/program.h"
 #include "platform/process.h"
+#include "store/program.h"
 #include "suite/data_directory.h"
 #include "suite/import.h"
 #include "suite/programs.h"

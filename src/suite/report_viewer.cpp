@@ -1,7 +1,7 @@
 // QLXDISPL: shows a report as it would have been printed, without the printer's control strings.
 #include "common/code_page.h"
-#include "extension/entry_screen.h"
 #include "records/selections.h"
+#include "screen/entry_screen.h"
 #include "suite/programs.h"
 
 namespace ordax {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "common/code_page.h"
-#include "extension/settings_file.h"
+#include "store/settings_file.h"
 
 namespace ordax {
 namespace {

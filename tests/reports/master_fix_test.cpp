@@ -1,7 +1,7 @@
 #include <set>
 
-#include "extension/keyed_file.h"
 #include "report_office.h"
+#include "store/keyed_file.h"
 
 namespace ordax::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "suite/settings.h"
 
-#include "extension/settings_file.h"
+#include "store/settings_file.h"
 #include "support/office.h"
 
 namespace ordax::test {

@@ -1,4 +1,4 @@
-#include "extension/command_line.h"
+#include "screen/command_line.h"
 
 namespace ordax {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "extension/soundness.h"
 #include "platform/record_file.h"
+#include "store/soundness.h"
 
 namespace ordax {
 

@@ -1,4 +1,4 @@
-#include "extension/entry_screen.h"
+#include "screen/entry_screen.h"
 
 #include "common/code_page.h"
 

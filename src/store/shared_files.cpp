@@ -1,4 +1,4 @@
-#include "extension/shared_files.h"
+#include "store/shared_files.h"
 
 namespace ordax {
 namespace {

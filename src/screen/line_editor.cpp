@@ -1,4 +1,4 @@
-#include "extension/line_editor.h"
+#include "screen/line_editor.h"
 
 namespace ordax {
 namespace {

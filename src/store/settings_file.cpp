@@ -1,4 +1,4 @@
-#include "extension/settings_file.h"
+#include "store/settings_file.h"
 
 #include "common/code_page.h"
 #include "common/station_string.h"

@@ -1,8 +1,8 @@
-#include "extension/program.h"
+#include "store/program.h"
 
-#include "extension/reindex.h"
 #include "platform/commit.h"
 #include "platform/process.h"
+#include "store/reindex.h"
 
 namespace ordax {
 namespace {

@@ -1,9 +1,9 @@
-#include "extension/reindex.h"
+#include "store/reindex.h"
 
 #include <utility>
 
-#include "extension/soundness.h"
 #include "index/index_builder.h"
+#include "store/soundness.h"
 
 namespace ordax {
 namespace {

@@ -1,7 +1,7 @@
-#include "extension/help.h"
+#include "screen/help.h"
 
 #include "common/code_page.h"
-#include "extension/entry_screen.h"
+#include "screen/entry_screen.h"
 
 namespace ordax {
 namespace {

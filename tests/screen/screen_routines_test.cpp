@@ -1,8 +1,8 @@
 #include "engine/form_filling.h"
-#include "extension/calculator.h"
-#include "extension/field_values.h"
-#include "extension/line_editor.h"
-#include "extension/lookup_window.h"
+#include "screen/calculator.h"
+#include "screen/field_values.h"
+#include "screen/line_editor.h"
+#include "screen/lookup_window.h"
 
 namespace ordax::test {
 namespace {

@@ -1,9 +1,9 @@
-#include "extension/record_manager.h"
+#include "store/record_manager.h"
 
 #include <sys/wait.h>
 
-#include "extension/keyed_file.h"
-#include "extension/reindex.h"
+#include "store/keyed_file.h"
+#include "store/reindex.h"
 #include "support/operator.h"
 
 namespace ordax::test {

@@ -1,7 +1,7 @@
-#include "extension/program.h"
+#include "store/program.h"
 
-#include "extension/reindex.h"
 #include "platform/commit.h"
+#include "store/reindex.h"
 #include "support/operator.h"
 
 namespace ordax::test {

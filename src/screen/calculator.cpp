@@ -1,9 +1,9 @@
-#include "extension/calculator.h"
+#include "screen/calculator.h"
 
 #include <cmath>
 
-#include "extension/entry_screen.h"
-#include "extension/line_editor.h"
+#include "screen/entry_screen.h"
+#include "screen/line_editor.h"
 
 namespace ordax {
 namespace {

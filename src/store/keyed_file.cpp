@@ -1,7 +1,7 @@
-#include "extension/keyed_file.h"
+#include "store/keyed_file.h"
 
-#include "extension/reindex.h"
 #include "platform/locks.h"
+#include "store/reindex.h"
 
 namespace ordax {
 namespace {

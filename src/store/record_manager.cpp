@@ -1,9 +1,9 @@
-#include "extension/record_manager.h"
+#include "store/record_manager.h"
 
 #include <utility>
 
-#include "extension/reindex.h"
-#include "extension/soundness.h"
+#include "store/reindex.h"
+#include "store/soundness.h"
 
 namespace ordax {
 

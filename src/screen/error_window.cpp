@@ -1,6 +1,6 @@
-#include "extension/error_window.h"
+#include "screen/error_window.h"
 
-#include "extension/entry_screen.h"
+#include "screen/entry_screen.h"
 
 namespace ordax {
 namespace {

@@ -1,4 +1,4 @@
-#include "extension/field_values.h"
+#include "screen/field_values.h"
 
 #include "common/text.h"
 

@@ -1,4 +1,4 @@
-#include "extension/soundness.h"
+#include "store/soundness.h"
 
 #include <vector>
 

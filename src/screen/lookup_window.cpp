@@ -1,6 +1,6 @@
-#include "extension/lookup_window.h"
+#include "screen/lookup_window.h"
 
-#include "extension/entry_screen.h"
+#include "screen/entry_screen.h"
 
 namespace ordax {
 namespace {
