@@ -109,22 +109,22 @@ Figures Median(const std::string& agency, const std::string& place,
 Figures Measure(const Job& job, const std::string& data) {
     std::optional<TerminalDriver> terminal;
     const auto take = [&](const std::vector<Step>& steps) {
-        for (const Step& step : steps) terminal->step(step.keys, step.until);
+        for (const Step& step : steps) terminal->Step(step.keys, step.until);
     };
     const std::vector<std::string> command{"ordax", "--data", data};
-    const double start = Milliseconds([&] { terminal.emplace(command).await("<Esc>=Leave"); });
+    const double start = Milliseconds([&] { terminal.emplace(command).Await("<Esc>=Leave"); });
     take(job.untimed);
     const double time = job.timed.empty() ? start : Milliseconds([&] { take(job.timed); });
-    terminal->signal(SIGTERM);
-    terminal->awaitExit();
+    terminal->Signal(SIGTERM);
+    terminal->AwaitExit();
     return {time, terminal->peakKilobytes()};
 }
 
 Figures CopyAndFlushMaster(const std::string& data) {
     const Files files{data};
     return {Milliseconds([&] {
-        files.copy(MasterFile().dataFile(), "COPY.DAT");
-        files.open("COPY.DAT", OpenMode::Update).sync();
+        files.Copy(MasterFile().dataFile(), "COPY.DAT");
+        files.Open("COPY.DAT", OpenMode::Update).Sync();
     })};
 }
 

@@ -34,7 +34,7 @@ BillingRecord Charge(int number, const MediaTypeRecord& type, const DateTime& to
     const int withinType = number % kChargesPerType;
     const bool due = withinType < 6;
     BillingRecord charge{.clientCode = type.clientCode, .mediaType = type.mediaType};
-    charge.setStamp(today);
+    charge.SetStamp(today);
     charge.billingMonth = today.mm();
     charge.billingYear = ZeroFilled((today.year + (due ? 0 : 1)) % 100, 2);
     charge.contractNumber = "K" + ZeroFilled(number, 5);
@@ -53,7 +53,7 @@ BillingRecord Charge(int number, const MediaTypeRecord& type, const DateTime& to
 void MakeLargeAgency(const Files& files, int charges) {
     const DateTime today = SystemClock{}.now();
     InitSampleAgency(files, today);
-    const LineDefaults defaults = RecordFile<ControlRecord>{files, ControlFile().dataFile()}.read(1).defaults;
+    const LineDefaults defaults = RecordFile<ControlRecord>{files, ControlFile().dataFile()}.Read(1).defaults;
 
     std::string clients;
     std::string types;
@@ -89,9 +89,9 @@ void MakeJournal(const Files& files, int lines) {
                                  ClientOf(number / kChargesPerType)};
         line.mediaType = kMediaTypes.at(number % kMediaTypes.size());
         (debit ? line.debitAmount : line.creditAmount) = "    100.00";
-        journal.append(line);
+        journal.Append(line);
     }
-    journal.sync();
+    journal.Sync();
 }
 
 }  // namespace ordax::bench

@@ -19,74 +19,74 @@ std::string BasicErrorLine(const ProgramError& error, std::string_view programNa
 void ShowErrorDetail(Console& console, const ProgramError& error, int reportRow) {
     const auto lines = InTwoRows(error.what(), Console::kLineWidth);
     ClearRows(console, reportRow - 2, reportRow - 1);
-    console.printAt(reportRow - 2, 1, lines[0]);
-    console.printAt(reportRow - 1, 1, lines[1]);
+    console.PrintAt(reportRow - 2, 1, lines[0]);
+    console.PrintAt(reportRow - 1, 1, lines[1]);
 }
 
 BatchFrame::BatchFrame(Workstation& workstation, std::string_view programName, const BatchWording& wording,
                        FunctionKeys keys)
     : station{workstation}, block{workstation.block}, console{workstation.console}, wording_{wording} {
     block.programName = programName;
-    console.setColour(kNormal);
-    console.showCursor(false);
-    console.setFunctionKeys(keys);
+    console.SetColour(kNormal);
+    console.ShowCursor(false);
+    console.SetFunctionKeys(keys);
 }
 
-ReportOutput BatchFrame::openOutput(OutputDevice device, int width) {
+ReportOutput BatchFrame::OpenOutput(OutputDevice device, int width) {
     if (device == OutputDevice::ReportFile) block.nextProgram = kViewerProgram;
-    return {station, device, width, [this](const ProgramError& error) { return askPrinterRetry(error); }};
+    return {station, device, width, [this](const ProgramError& error) { return AskPrinterRetry(error); }};
 }
 
 void BatchFrame::ClearScreenWithTitle(TitleLine title, int nameColumn) {
     const EntryScreen screen{station};
-    console.setColour(kNormal);
-    console.clear();
-    screen.show(1, 1, LeftJustify(Mid(block.headerText, 1, title.column - 2), kScreenColumns),
+    console.SetColour(kNormal);
+    console.Clear();
+    screen.Show(1, 1, LeftJustify(Mid(block.headerText, 1, title.column - 2), kScreenColumns),
                 screen.header());
-    screen.show(1, title.column, title.text, screen.header());
-    screen.show(1, nameColumn, Concat(block.programName, ' ', block.station.stationCode()), screen.header());
-    screen.show(2, 1, Repeat(kDoubleBox.horizontal, kScreenColumns), screen.line());
-    console.setColour(kNormal);
+    screen.Show(1, title.column, title.text, screen.header());
+    screen.Show(1, nameColumn, Concat(block.programName, ' ', block.station.stationCode()), screen.header());
+    screen.Show(2, 1, Repeat(kDoubleBox.horizontal, kScreenColumns), screen.line());
+    console.SetColour(kNormal);
 }
 
-void BatchFrame::showStatus(std::string_view text, int column) {
+void BatchFrame::ShowStatus(std::string_view text, int column) {
     ClearRow(console, kStatusRow);
-    console.printAt(kStatusRow, column, text.substr(0, Console::kLineWidth));
+    console.PrintAt(kStatusRow, column, text.substr(0, Console::kLineWidth));
 }
 
 void BatchFrame::ShowMessageAndWait(std::string_view text) {
-    showStatus(text);
-    console.waitEnterOrEsc(OtherKeys::Beep);
+    ShowStatus(text);
+    console.WaitEnterOrEsc(OtherKeys::Beep);
 }
 
-void BatchFrame::showAndPause(std::string_view text) {
-    showStatus(text);
-    console.pause(kPause);
+void BatchFrame::ShowAndPause(std::string_view text) {
+    ShowStatus(text);
+    console.Pause(kPause);
 }
 
-bool BatchFrame::goOnPrinting() {
-    const std::optional<KeyCode> pressed = console.pollKey();
+bool BatchFrame::GoOnPrinting() {
+    const std::optional<KeyCode> pressed = console.PollKey();
     if (pressed == kSuspendKey) {
-        showStatus(wording_.suspended, wording_.suspendedColumn);
-        console.waitFor({kSuspendKey});
+        ShowStatus(wording_.suspended, wording_.suspendedColumn);
+        console.WaitFor({kSuspendKey});
         ShowPrintControlLine();
     }
     return pressed != key::Esc;
 }
 
 KeyCode BatchFrame::ShowErrorLine(std::string_view text) {
-    console.beep();
-    showStatus(text);
-    const KeyCode answer = console.waitEnterOrEsc();
+    console.Beep();
+    ShowStatus(text);
+    const KeyCode answer = console.WaitEnterOrEsc();
     ClearRow(console, kStatusRow);
     return answer;
 }
 
-bool BatchFrame::askPrinterRetry(const ProgramError& error) {
+bool BatchFrame::AskPrinterRetry(const ProgramError& error) {
     const Screen before = console.screen();
     ShowErrorDetail(console, error);
     const bool retry = ShowErrorLine(wording_.printerMessage) == key::Enter;
-    console.restore(before);
+    console.Restore(before);
     if (retry) ShowPrintControlLine();
     return retry;
 }
@@ -98,17 +98,17 @@ void BatchFrame::ErrorTrap(const ProgramError& error) {
         error.insideIndex() ? block.indexDamagedText : block.fileErrorText(error.number());
     if (!message) {
         ClearRow(console, kStatusRow - 1);
-        console.print(BasicErrorLine(error, block.programName));
+        console.Print(BasicErrorLine(error, block.programName));
     }
     ShowErrorLine(message.value_or(std::string{wording_.supportLine}));
 }
 
 void BatchFrame::PrintingNotSuccessful(const std::function<void()>& clearScreen) {
-    console.setColour(kNormal);
-    console.clear();
+    console.SetColour(kNormal);
+    console.Clear();
     if (clearScreen) clearScreen();
-    console.printAt(12, 1, "PRINTING NOT SUCCESSFUL.  PRESS ANY KEY TO RETURN TO THE MAIN MENU. ");
-    console.waitKey();
+    console.PrintAt(12, 1, "PRINTING NOT SUCCESSFUL.  PRESS ANY KEY TO RETURN TO THE MAIN MENU. ");
+    console.WaitKey();
 }
 
 NetworkLock::NetworkLock(Workstation& station, std::string_view lockFileName) : locks_{station.locks} {

@@ -43,26 +43,26 @@ public:
                FunctionKeys keys);
     BatchFrame(const BatchFrame&) = delete;
     BatchFrame& operator=(const BatchFrame&) = delete;
-    ~BatchFrame() { console.setFunctionKeys(FunctionKeys::Plain); }
+    ~BatchFrame() { console.SetFunctionKeys(FunctionKeys::Plain); }
 
     Workstation& station;
     CommonBlock& block;
     Console& console;
 
     /// For the report file, the viewer becomes the next program.
-    ReportOutput openOutput(OutputDevice device, int width);
+    ReportOutput OpenOutput(OutputDevice device, int width);
 
     /// Clears the screen and shows the title on row 1, with the program's name and station on its right.
     void ClearScreenWithTitle(TitleLine title, int nameColumn);
-    void showStatus(std::string_view text, int column = 1);
+    void ShowStatus(std::string_view text, int column = 1);
     /// Until Enter or Esc.
     void ShowMessageAndWait(std::string_view text);
     /// Shows the text for about two seconds.
-    void showAndPause(std::string_view text);
-    void ShowPrintControlLine() { showStatus(wording_.controlLine); }
+    void ShowAndPause(std::string_view text);
+    void ShowPrintControlLine() { ShowStatus(wording_.controlLine); }
 
     /// Reads one waiting key; F10 suspends until it is pressed again. False when the key is Esc.
-    bool goOnPrinting();
+    bool GoOnPrinting();
 
     /// Tells the operator of the error and waits. A printer error has been told of already.
     void ErrorTrap(const ProgramError& error);
@@ -72,7 +72,7 @@ public:
     KeyCode ShowErrorLine(std::string_view text);
 
 private:
-    bool askPrinterRetry(const ProgramError& error);
+    bool AskPrinterRetry(const ProgramError& error);
 
     const BatchWording& wording_;
 };

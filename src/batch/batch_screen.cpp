@@ -6,54 +6,54 @@
 namespace ordax {
 
 void ShowCentredMessage(Console& console, int row, std::string_view text, Colour colour) {
-    console.setColour(colour);
-    console.printAt(row, (kScreenColumns - Length(text)) / 2, text);
+    console.SetColour(colour);
+    console.PrintAt(row, (kScreenColumns - Length(text)) / 2, text);
 }
 
 void PrintCentred(Console& console, int row, std::string_view text, Colour colour) {
-    console.setColour(colour);
-    console.printAt(row, kScreenColumns / 2 - Length(text) / 2, text);
+    console.SetColour(colour);
+    console.PrintAt(row, kScreenColumns / 2 - Length(text) / 2, text);
 }
 
 void ClearRows(Console& console, int first, int last) {
-    console.setColour(kNormal);
-    for (int row = first; row <= last; ++row) console.printAt(row, 1, Blanks(kScreenColumns));
-    console.setColour(kBright);
+    console.SetColour(kNormal);
+    for (int row = first; row <= last; ++row) console.PrintAt(row, 1, Blanks(kScreenColumns));
+    console.SetColour(kBright);
 }
 
 void ClearRow(Console& console, int row) {
     ClearRows(console, row, row);
-    console.locate(row, 1);
+    console.Locate(row, 1);
 }
 
 void ShowTitleBox(Console& console, TitleLine first, TitleLine second) {
-    console.setColour(kNormal);
-    console.showCursor(false);
-    console.clear();
-    console.print(kDoubleBox.top(Console::kLineWidth));
+    console.SetColour(kNormal);
+    console.ShowCursor(false);
+    console.Clear();
+    console.Print(kDoubleBox.Top(Console::kLineWidth));
     for (int row = 2; const TitleLine& line : {first, second}) {
-        console.printAt(row, line.column, line.text);
+        console.PrintAt(row, line.column, line.text);
         for (const int side : {1, Console::kLineWidth})
-            console.printAt(row, side, Concat(kDoubleBox.vertical));
+            console.PrintAt(row, side, Concat(kDoubleBox.vertical));
         ++row;
     }
-    console.locate(4, 1);
-    console.printLine(kDoubleBox.bottom(Console::kLineWidth));
+    console.Locate(4, 1);
+    console.PrintLine(kDoubleBox.Bottom(Console::kLineWidth));
 }
 
 char ReadKeyboardLine(Console& console, char fill) {
     const int row = console.row();
     const int column = console.column();
     char typed = '\0';
-    console.setColour(kBright);
-    console.showCursor(true);
+    console.SetColour(kBright);
+    console.ShowCursor(true);
     for (;;) {
-        console.printAt(row, column, Concat(typed == '\0' ? fill : typed));
-        if (typed == '\0') console.locate(row, column);
-        const KeyCode pressed = console.waitKey();
+        console.PrintAt(row, column, Concat(typed == '\0' ? fill : typed));
+        if (typed == '\0') console.Locate(row, column);
+        const KeyCode pressed = console.WaitKey();
         if (pressed == key::Enter || pressed == key::Esc) {
-            console.showCursor(false);
-            console.locate(row, column);
+            console.ShowCursor(false);
+            console.Locate(row, column);
             return pressed == key::Enter ? UpperCase(typed) : '\0';
         }
         if (pressed == key::Backspace) {
@@ -61,16 +61,16 @@ char ReadKeyboardLine(Console& console, char fill) {
         } else if (pressed.printable() && typed == '\0') {
             typed = pressed.character();
         } else {
-            console.beep();
+            console.Beep();
         }
     }
 }
 
 bool AskPrintedWell(Console& console, std::initializer_list<std::string_view> question) {
     for (;;) {
-        console.beep();
-        console.setColour(kBright);
-        for (int row = 13; const std::string_view line : question) console.printAt(row++, 1, line);
+        console.Beep();
+        console.SetColour(kBright);
+        for (int row = 13; const std::string_view line : question) console.PrintAt(row++, 1, line);
         const char answer = ReadKeyboardLine(console);
         if (answer == 'Y' || answer == 'N') return answer == 'Y';
     }

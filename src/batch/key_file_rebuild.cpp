@@ -18,9 +18,9 @@ void AddAllKeys(BatchFrame& frame, const KeyFileRebuild& rebuild, const File& da
     ClearRow(frame.console, kStatusRow);
     ScanRecords(data, rebuild.recordLength, [&](int, std::string_view image) {
         if (!IsAllZero(image)) {
-            if (++counter == 1) frame.console.printAt(kStatusRow, 31, rebuild.caption);
-            frame.console.printAt(kStatusRow, 50, RunningNumber(counter));
-            frame.console.refresh();
+            if (++counter == 1) frame.console.PrintAt(kStatusRow, 31, rebuild.caption);
+            frame.console.PrintAt(kStatusRow, 50, RunningNumber(counter));
+            frame.console.Refresh();
         }
         index.IndexAdd(rebuild.keyOf(image));
     });
@@ -33,9 +33,9 @@ bool RebuildKeyFile(BatchFrame& frame, const KeyFileRebuild& rebuild) {
     const std::string emptyKey = rebuild.keyOf(std::string(rebuild.recordLength, '\0'));
     bool purged = false;
     {
-        const File data = files.open(rebuild.dataFile, OpenMode::Update);
+        const File data = files.Open(rebuild.dataFile, OpenMode::Update);
         const FileLock lock{data, Access::Exclusive};
-        files.buildAtomically(rebuild.keyFile, [&](const std::string& draft) {
+        files.BuildAtomically(rebuild.keyFile, [&](const std::string& draft) {
             IndexEngine index = IndexEngine::IndexCreate(files, draft, Length(emptyKey));
             AddAllKeys(frame, rebuild, data, index);
             purged = PurgeKeyEntries(index, emptyKey);

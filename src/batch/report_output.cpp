@@ -8,77 +8,77 @@ ReportOutput::ReportOutput(Workstation& station, OutputDevice device, int width,
     : width_{width}, retry_{std::move(retry)} {
     if (device == OutputDevice::ReportFile) {
         const std::string name = ReportFileName(station.block.station.stationCode());
-        reportFile_.emplace(station.files.open(name, OpenMode::Replace), Buffering::Stream);
+        reportFile_.emplace(station.files.Open(name, OpenMode::Replace), Buffering::Stream);
     } else {
         printer_.emplace(station);
-        onPrinter(&PrintJob::open);
+        OnPrinter(&PrintJob::Open);
     }
 }
 
 ReportOutput::~ReportOutput() {
     try {
-        if (printer_) printer_->send();
-        if (reportFile_) reportFile_->flush();
+        if (printer_) printer_->Send();
+        if (reportFile_) reportFile_->Flush();
     } catch (const std::exception&) {
         // The operator is being told of the first error, which is the one that matters.
     }
 }
 
-void ReportOutput::print(std::string_view text) {
+void ReportOutput::Print(std::string_view text) {
     while (used_ + Length(text) > width_) {
         const std::size_t fits = width_ - used_;
-        put(text.substr(0, fits));
-        put("\r\n");
+        Put(text.substr(0, fits));
+        Put("\r\n");
         text.remove_prefix(fits);
         used_ = 0;
     }
-    put(text);
+    Put(text);
     used_ += Length(text);
 }
 
-void ReportOutput::printLine(std::string_view text) {
-    print(text);
-    put("\r\n");
+void ReportOutput::PrintLine(std::string_view text) {
+    Print(text);
+    Put("\r\n");
     used_ = 0;
 }
 
-void ReportOutput::printLines(std::initializer_list<std::string_view> lines) {
-    for (const std::string_view line : lines) printLine(line);
+void ReportOutput::PrintLines(std::initializer_list<std::string_view> lines) {
+    for (const std::string_view line : lines) PrintLine(line);
 }
 
-void ReportOutput::tab(int column) {
-    if (used_ >= column) printLine();
-    print(Blanks(column - 1 - used_));
+void ReportOutput::Tab(int column) {
+    if (used_ >= column) PrintLine();
+    Print(Blanks(column - 1 - used_));
 }
 
-void ReportOutput::printLineAt(int column, std::string_view text) {
-    tab(column);
-    printLine(text);
+void ReportOutput::PrintLineAt(int column, std::string_view text) {
+    Tab(column);
+    PrintLine(text);
 }
 
-void ReportOutput::eject(std::string_view formFeed) {
-    put(formFeed);
+void ReportOutput::Eject(std::string_view formFeed) {
+    Put(formFeed);
     used_ = 0;
 }
 
-void ReportOutput::flush() {
-    if (printer_) onPrinter(&PrintJob::send);
-    if (reportFile_) reportFile_->flush();
+void ReportOutput::Flush() {
+    if (printer_) OnPrinter(&PrintJob::Send);
+    if (reportFile_) reportFile_->Flush();
 }
 
-void ReportOutput::close() {
-    flush();
-    if (printer_) onPrinter(&PrintJob::close);
+void ReportOutput::Close() {
+    Flush();
+    if (printer_) OnPrinter(&PrintJob::Close);
 }
 
-void ReportOutput::put(std::string_view bytes) {
-    if (reportFile_) reportFile_->write(reportFile_->size(), bytes);
+void ReportOutput::Put(std::string_view bytes) {
+    if (reportFile_) reportFile_->Write(reportFile_->size(), bytes);
     if (!printer_) return;
-    printer_->queue(bytes);
-    if (printer_->due()) onPrinter(&PrintJob::send);
+    printer_->Queue(bytes);
+    if (printer_->due()) OnPrinter(&PrintJob::Send);
 }
 
-void ReportOutput::onPrinter(void (PrintJob::*step)()) {
+void ReportOutput::OnPrinter(void (PrintJob::*step)()) {
     for (;;) {
         try {
             std::invoke(step, *printer_);

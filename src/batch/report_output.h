@@ -27,23 +27,23 @@ public:
     ~ReportOutput();
 
     /// Stays on the line.
-    void print(std::string_view text);
-    void printLine(std::string_view text = "");
-    void printLines(std::initializer_list<std::string_view> lines);
+    void Print(std::string_view text);
+    void PrintLine(std::string_view text = "");
+    void PrintLines(std::initializer_list<std::string_view> lines);
     /// Moves on to a column, counted from 1: on the next line if this one is already past it.
-    void tab(int column);
-    void printLineAt(int column, std::string_view text);
+    void Tab(int column);
+    void PrintLineAt(int column, std::string_view text);
     /// Sends the form-feed string without a line end. What follows begins in column 1.
-    void eject(std::string_view formFeed);
+    void Eject(std::string_view formFeed);
 
     /// Sends all that has been printed so far.
-    void flush();
+    void Flush();
     /// Ends the job.
-    void close();
+    void Close();
 
 private:
-    void put(std::string_view bytes);
-    void onPrinter(void (PrintJob::*step)());
+    void Put(std::string_view bytes);
+    void OnPrinter(void (PrintJob::*step)());
 
     int width_;
     int used_ = 0;  ///< Characters on the current line.

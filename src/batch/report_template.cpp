@@ -11,7 +11,7 @@ ReportTemplate::ReportTemplate(BatchFrame& frame, OutputDevice device, const Rep
                                std::function<void()> printTitles)
     : block_{frame.block},
       layout_{layout},
-      output_{frame.openOutput(device, layout.lineWidth)},
+      output_{frame.OpenOutput(device, layout.lineWidth)},
       printTitles_{std::move(printTitles)},
       lineCount_{kPageLength + 1} {}
 
@@ -19,47 +19,47 @@ int ReportTemplate::linesLeft() const { return kPageLength - layout_.bottomMargi
 
 void ReportTemplate::StartReportPage() {
     if (headerPrinted()) {
-        output_.eject(block_.formFeedString);
-        if (layout_.ejectOnOwnLine) output_.printLine();
+        output_.Eject(block_.formFeedString);
+        if (layout_.ejectOnOwnLine) output_.PrintLine();
     }
     ++pageNumber_;
     lineCount_ = 0;
-    printLines({block_.pageSetupString, " ", " "});
+    PrintLines({block_.pageSetupString, " ", " "});
     if (!dataEnded_ || layout_.titlesAfterData) printTitles_();
 }
 
-bool ReportTemplate::makeRoom(int lines) {
+bool ReportTemplate::MakeRoom(int lines) {
     if (lines <= linesLeft()) return false;
     StartReportPage();
     return true;
 }
 
-void ReportTemplate::printAt(int column, std::string_view text) {
-    output_.tab(column);
-    output_.print(text);
+void ReportTemplate::PrintAt(int column, std::string_view text) {
+    output_.Tab(column);
+    output_.Print(text);
 }
 
-void ReportTemplate::printLine(std::string_view text) {
-    output_.printLine(text);
+void ReportTemplate::PrintLine(std::string_view text) {
+    output_.PrintLine(text);
     ++lineCount_;
 }
 
-void ReportTemplate::printLineAt(int column, std::string_view text) {
-    output_.tab(column);
-    printLine(text);
+void ReportTemplate::PrintLineAt(int column, std::string_view text) {
+    output_.Tab(column);
+    PrintLine(text);
 }
 
-void ReportTemplate::printLines(std::initializer_list<std::string_view> lines) {
-    output_.printLines(lines);
+void ReportTemplate::PrintLines(std::initializer_list<std::string_view> lines) {
+    output_.PrintLines(lines);
     lineCount_ += static_cast<int>(lines.size());
 }
 
-void ReportTemplate::printUnlessBlank(int column, std::span<const Text<50>> texts) {
+void ReportTemplate::PrintUnlessBlank(int column, std::span<const Text<50>> texts) {
     for (const Text<50>& text : texts) {
-        if (!text.blank()) printLineAt(column, text);
+        if (!text.blank()) PrintLineAt(column, text);
     }
 }
 
-void ReportTemplate::EndReport() { printLine(block_.printerResetString + block_.formFeedString); }
+void ReportTemplate::EndReport() { PrintLine(block_.printerResetString + block_.formFeedString); }
 
 }  // namespace ordax

@@ -27,22 +27,22 @@ public:
 
     void StartReportPage();
     /// Starts a new page unless `lines` more fit on this one. True if it did.
-    bool makeRoom(int lines);
-    void setDataEnded(bool ended) { dataEnded_ = ended; }
+    bool MakeRoom(int lines);
+    void SetDataEnded(bool ended) { dataEnded_ = ended; }
 
-    void print(std::string_view text) { output_.print(text); }
-    void printAt(int column, std::string_view text);
+    void Print(std::string_view text) { output_.Print(text); }
+    void PrintAt(int column, std::string_view text);
     /// Each of these ends the line and counts it.
-    void printLine(std::string_view text = "");
-    void printLineAt(int column, std::string_view text);
-    void printLines(std::initializer_list<std::string_view> lines);
+    void PrintLine(std::string_view text = "");
+    void PrintLineAt(int column, std::string_view text);
+    void PrintLines(std::initializer_list<std::string_view> lines);
     /// Prints each text that is not blank, from the column.
-    void printUnlessBlank(int column, std::span<const Text<50>> texts);
+    void PrintUnlessBlank(int column, std::span<const Text<50>> texts);
 
     /// Sends the reset and form-feed strings as one line.
     void EndReport();
     /// Ends the print job, which on a network releases it to the printer.
-    void close() { output_.close(); }
+    void Close() { output_.Close(); }
 
 private:
     const CommonBlock& block_;

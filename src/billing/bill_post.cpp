@@ -27,68 +27,68 @@ std::vector<std::string> FilesToReindex(const CommonBlock& block) {
 Commit CommitBeforeReindex(const CommonBlock& block) {
     Commit commit{kJob, Concat("commit 1, options ", block.reportOptions)};
     if (block.arInstalled != 0)
-        commit.replace(kNewReceivables, ArChargeFile().dataFile()).remove(kNewReceivablesIndex);
-    commit.replace(kNewSummary, GlSummaryFile().dataFile()).remove(kNewSummaryIndex);
-    if (block.apInstalled != 0) commit.replace(kNewCrossReference, ApCrossRefFile().dataFile());
-    return commit.write(ApprovalFile().dataFile(), "");
+        commit.Replace(kNewReceivables, ArChargeFile().dataFile()).Remove(kNewReceivablesIndex);
+    commit.Replace(kNewSummary, GlSummaryFile().dataFile()).Remove(kNewSummaryIndex);
+    if (block.apInstalled != 0) commit.Replace(kNewCrossReference, ApCrossRefFile().dataFile());
+    return commit.Write(ApprovalFile().dataFile(), "");
 }
 
 void FlagArMediaCharges(Commit& commit, const Files& files) {
-    const std::string stored = files.exists(kArControlFile) ? files.readAll(kArControlFile) : "";
+    const std::string stored = files.Exists(kArControlFile) ? files.ReadAll(kArControlFile) : "";
     auto control = RecordFrom<ArControlRecord>(stored);
     control.mediaChargesPending = "1";
     // The other bytes are the receivables module's: they are written only to fill up a short record.
     if (stored.size() >= sizeof control) {
-        commit.patch(kArControlFile, OffsetIn(control, control.mediaChargesPending),
+        commit.Patch(kArControlFile, OffsetIn(control, control.mediaChargesPending),
                      control.mediaChargesPending);
     } else {
-        commit.patch(kArControlFile, 0, ImageOf(control));
+        commit.Patch(kArControlFile, 0, ImageOf(control));
     }
 }
 
 Commit CommitAfterReindex(Workstation& station) {
     const CommonBlock& block = station.block;
     Commit commit{kJob, Concat("commit 2, options ", block.reportOptions)};
-    commit.replace(kNewMaster, MasterFile().dataFile())
-        .replace(kNewMasterIndex, MasterFile().indexFile())
-        .replace(kNewJournal, kJournalFile)
-        .replace(kSortedKeys, kInvoiceKeyFile)
-        .replace(kNewInvoiceCharges, kInvoiceChargeFile);
-    if (block.prInstalled != 0) commit.replace(kNewProfitPostings, kProfitPostingFile);
+    commit.Replace(kNewMaster, MasterFile().dataFile())
+        .Replace(kNewMasterIndex, MasterFile().indexFile())
+        .Replace(kNewJournal, kJournalFile)
+        .Replace(kSortedKeys, kInvoiceKeyFile)
+        .Replace(kNewInvoiceCharges, kInvoiceChargeFile);
+    if (block.prInstalled != 0) commit.Replace(kNewProfitPostings, kProfitPostingFile);
 
     const DateTime now = station.clock.now();
-    commit.write(kBillingRunInfoFile, BillingRunInfo(RecordFrom<BillingOptions>(block.reportOptions)))
-        .write(kUnprintedInvoicesMarker, Concat(now.dateText(), " AT ", now.timeText(), "\r\n"));
+    commit.Write(kBillingRunInfoFile, BillingRunInfo(RecordFrom<BillingOptions>(block.reportOptions)))
+        .Write(kUnprintedInvoicesMarker, Concat(now.dateText(), " AT ", now.timeText(), "\r\n"));
     if (block.arInstalled != 0) FlagArMediaCharges(commit, station.files);
     return commit;
 }
 
 void CheckNetworkCommits(Workstation& station, const Commit& commit) {
-    for (const std::string& name : commit.liveFiles()) CheckNetworkCommit(station, name);
+    for (const std::string& name : commit.LiveFiles()) CheckNetworkCommit(station, name);
 }
 
 HandOver AbortUnableToSort(Workstation& station) {
     Console& console = station.console;
     ClearWorkArea(console);
-    console.beep();
-    console.setColour(kInverse);
-    console.blankRows(12, 17);
-    console.locate(12, 1);
-    console.printLines({"     Unable to sort for billing due to the previous problem.  Correct",
+    console.Beep();
+    console.SetColour(kInverse);
+    console.BlankRows(12, 17);
+    console.Locate(12, 1);
+    console.PrintLines({"     Unable to sort for billing due to the previous problem.  Correct",
                         "     the problem  and then select the menu option to ' Bill Clients",
                         "     and Print Invoices'.", " ",
                         "                  Press <ESC> to return to the menu."});
-    console.waitEnterOrEsc();
+    console.WaitEnterOrEsc();
     DeletePostingWorkFiles(station.files);
-    return station.handOver(kMenuProgram);
+    return station.HandOverTo(kMenuProgram);
 }
 
 HandOver RunPostingStep(Workstation& station, RunPosition& position) {
     CommonBlock& block = station.block;
     const Files& files = station.files;
     if (block.sortPending != 0) return AbortUnableToSort(station);
-    files.open(kUnsortedKeys, OpenMode::Read);  // Without it, this is not the run that has just been sorted.
-    files.remove(kUnsortedKeys);
+    files.Open(kUnsortedKeys, OpenMode::Read);  // Without it, this is not the run that has just been sorted.
+    files.Remove(kUnsortedKeys);
     ShowStepTitle(station.console, "STEP 4: ASSIGN INVOICE NUMBERS AND ACCOUNT FOR CHARGES");
 
     const Commit first = CommitBeforeReindex(block);
@@ -97,7 +97,7 @@ HandOver RunPostingStep(Workstation& station, RunPosition& position) {
     for (const std::string& name : FilesToReindex(block)) {
         // The list names the receivables even when they are switched off, but the run does not depend on
         // them.
-        if (name != ArChargeFile().name || block.arInstalled != 0) rest.reindex(name);
+        if (name != ArChargeFile().name || block.arInstalled != 0) rest.Reindex(name);
         reindexList += name + "\r\n";
     }
     rest.Foresee(files, CommitReindexer());  // A refusal now uses up no invoice numbers.
@@ -106,27 +106,27 @@ HandOver RunPostingStep(Workstation& station, RunPosition& position) {
     block.runState = RunState::ReindexDone;
     block.utilityParameter = "BILLPOST." + block.station.stationCode();
     block.nextProgram = "BILLPOST";
-    files.writeAll(block.utilityParameter, reindexList);
-    rest.then(CommitAfterReindex(station)).begin(files, CommitReindexer());
-    first.apply(files);
+    files.WriteAll(block.utilityParameter, reindexList);
+    rest.Then(CommitAfterReindex(station)).Begin(files, CommitReindexer());
+    first.Apply(files);
     CheckNetworkCommits(station, first);
-    return station.handOver("QLXREIDX");
+    return station.HandOverTo("QLXREIDX");
 }
 
 HandOver FinishBillingRun(Workstation& station) {
-    if (Commit::isPending(station.files)) {
+    if (Commit::IsPending(station.files)) {
         ShowCentredMessage(station.console, 12, " Media Billing Master file successfully updated .",
                            Blinking(kInverse));
         const Commit second = CommitAfterReindex(station);
-        second.run(station.files);
+        second.Run(station.files);
         CheckNetworkCommits(station, second);
-    } else if (!station.files.exists(kUnprintedInvoicesMarker)) {
+    } else if (!station.files.Exists(kUnprintedInvoicesMarker)) {
         station.block.suite.menuMessage = "There is no billing run to complete.";
-        return station.handOver(kMenuProgram);
+        return station.HandOverTo(kMenuProgram);
     }
     station.block.runState = RunState::FirstStep;
     station.block.invoicePrintMode = "2";
-    return station.handOver("INVPRINT");
+    return station.HandOverTo("INVPRINT");
 }
 
 /// The support staff know a failed rename and a failed network check by these numbers.
@@ -146,14 +146,14 @@ HandOver BillPost(Workstation& station) {
     try {
         HandleTable handles;
         handles.HandleTableExtension();
-        block.requireSuite();
+        block.RequireSuite();
         ClearWorkArea(station.console);
         const int step = IntegerValue(block.runState);
         return step == 0 || step == 2 ? FinishBillingRun(station) : RunPostingStep(station, position);
     } catch (const ProgramError& error) {
         NameFailedFile(position, error);
         const bool abort = ReportRunError(station, RunProgramName::BillPost, error, position);
-        return abort ? AbortUnableToSort(station) : station.handOver(kMenuProgram);
+        return abort ? AbortUnableToSort(station) : station.HandOverTo(kMenuProgram);
     }
 }
 

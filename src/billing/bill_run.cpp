@@ -15,17 +15,17 @@ namespace {
 
 HandOver BackToOptions(Workstation& station) {
     station.block.runState = RunState::FirstStep;
-    return station.handOver(kOptionsProgram);
+    return station.HandOverTo(kOptionsProgram);
 }
 
 HandOver AbortDueToPreviousError(Workstation& station) {
     ClearWorkArea(station.console);
     ShowCentredMessage(station.console, 12,
                        "***Due to previous error cannot continue with printing invoices***");
-    station.console.beep();
+    station.console.Beep();
     ShowCentredMessage(station.console, 15, " Press  <ESC> to return  to the menu.");
     FlushAndWaitEscOrEnter(station.console);
-    return station.handOver(kMenuProgram);
+    return station.HandOverTo(kMenuProgram);
 }
 
 HandOver AbortBillRun(Workstation& station) {
@@ -37,13 +37,13 @@ HandOver AbortBillRun(Workstation& station) {
 bool OptionsStand(Console& console, const BillingOptions& options) {
     if (options.outputDevice.letter() == 'S') {
         ShowCentredMessage(console, 12, "**Error You can not print invoices to the screen. Press Esc .**");
-        console.beep();
+        console.Beep();
         FlushAndWaitEscOrEnter(console);
         return false;
     }
     const MonthAndYear through = options.billThroughPeriod();
     if (Concat(through.year, through.month) <= options.invoiceDate.yymmdd()) return true;
-    console.beep();
+    console.Beep();
     ShowCentredMessage(console, 12, "**Warning the Bill through date is greater than the Invoice date.**");
     ShowCentredMessage(console, 14, "Press <ESC> to change the dates or <ENTER> to continue.");
     return FlushAndWaitEscOrEnter(console) == key::Enter;
@@ -52,9 +52,9 @@ bool OptionsStand(Console& console, const BillingOptions& options) {
 // The first pass
 
 void ShowUnprintedInvoices(Console& console, std::string_view marker) {
-    console.beep();
-    console.locate(10, 1);
-    console.printLines({Mid(marker.substr(0, marker.find_first_of("\r\n")), 1, Console::kLineWidth), "",
+    console.Beep();
+    console.Locate(10, 1);
+    console.PrintLines({Mid(marker.substr(0, marker.find_first_of("\r\n")), 1, Console::kLineWidth), "",
                         "The last invoices that were prepared for billing have not been",
                         "printed yet.  I cannot bill anything else until you print them.", "",
                         "You can print them using the selection `REPRINT LAST INVOICES'.", "",
@@ -81,7 +81,7 @@ std::string CopyList(const CommonBlock& block) {
 /// A file that is missing is an empty one.
 template <RecordLayout Record>
 void CheckPostings(const Files& files, std::string_view name) {
-    if (files.exists(name)) RecordFile<Record>{files, name, OpenMode::Read}.count();
+    if (files.Exists(name)) RecordFile<Record>{files, name, OpenMode::Read}.count();
 }
 
 /// The files that are about to be copied, and those that the invoices will need. The later steps check the
@@ -97,16 +97,16 @@ void CheckBooks(const CommonBlock& block, const Files& files) {
 
 HandOver RunCopyStep(Workstation& station) {
     CommonBlock& block = station.block;
-    if (station.files.exists(kUnprintedInvoicesMarker)) {
-        ShowUnprintedInvoices(station.console, station.files.readAll(kUnprintedInvoicesMarker));
+    if (station.files.Exists(kUnprintedInvoicesMarker)) {
+        ShowUnprintedInvoices(station.console, station.files.ReadAll(kUnprintedInvoicesMarker));
         return AbortBillRun(station);
     }
     CheckBooks(block, station.files);
-    station.files.writeAll(CopyListName(block.station.stationCode()), CopyList(block));
+    station.files.WriteAll(CopyListName(block.station.stationCode()), CopyList(block));
     ShowStepTitle(station.console, "STEP 1: CREATE TEMPORARY COPIES OF FILES");
     block.nextProgram = "BILLRUN";
     block.runState = RunState::CopiesMade;
-    return station.handOver("QLXCOPY2");
+    return station.HandOverTo("QLXCOPY2");
 }
 
 // The second pass
@@ -116,18 +116,18 @@ bool ProfitPeriodStands(Workstation& station, const BillingOptions& options) {
     const MonthAndYear cutoff = options.billThroughPeriod();
     if (station.block.prInstalled == 0 || options.profitPeriod().period() >= cutoff.period()) return true;
     Console& console = station.console;
-    console.setColour(kInverse);
-    console.printAt(
+    console.SetColour(kInverse);
+    console.PrintAt(
         12, 1,
         Concat("Warning: Profit Reporting date is prior to the cutoff date ", cutoff.shown(), Blanks(13)));
-    console.printAt(13, 1, "         Press <ESC> to change the dates or <ENTER> to continue with billing.");
+    console.PrintAt(13, 1, "         Press <ESC> to change the dates or <ENTER> to continue with billing.");
     const bool goOn = FlushAndWaitEscOrEnter(console) == key::Enter;
     ClearWorkArea(console);
     return goOn;
 }
 
 void ShowNoBillingRecords(Console& console) {
-    console.beep();
+    console.Beep();
     ShowCentredMessage(console, 12, "  ***There are no media billing records to process.");
     ShowCentredMessage(console, 17, "     Press ESC to return to the menu.*** ");
     FlushAndWaitEscOrEnter(console);
@@ -135,14 +135,14 @@ void ShowNoBillingRecords(Console& console) {
 
 void RemoveAllApprovals(const Files& files) {
     Commit{"removal of the approvals"}
-        .write(ApprovalFile().dataFile(), "")
-        .reindex(ApprovalFile().name)
-        .run(files, CommitReindexer());
+        .Write(ApprovalFile().dataFile(), "")
+        .Reindex(ApprovalFile().name)
+        .Run(files, CommitReindexer());
 }
 
 void ShowNothingToBill(Workstation& station) {
     Console& console = station.console;
-    console.beep();
+    console.Beep();
     ShowCentredMessage(console, 12, "***There is nothing to Bill. Press ESC to return to menu.***");
     FlushAndWaitEscOrEnter(console);
     ShowCentredMessage(console, 14, "***Press Esc to remove any approved records or Enter to keep them.***");
@@ -176,7 +176,7 @@ HandOver RunExtractionStep(Workstation& station, const BillingOptions& options, 
     SetSortParameters(block);
     ShowStepTitle(station.console, "STEP 3: SORT  CHARGES INTO SEQUENCE FOR PRINTING INVOICES");
     block.nextProgram = "BILLPOST";
-    return station.handOver("QLXSORT2");
+    return station.HandOverTo("QLXSORT2");
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ HandOver BillRun(Workstation& station) {
     block.screenTitle = "Ordax Media Billing";
     RunPosition position;
     try {
-        block.requireSuite();
+        block.RequireSuite();
         HandleTable handles;
         handles.HandleTableExtension();
         const auto options = RecordFrom<BillingOptions>(block.reportOptions);
@@ -199,7 +199,7 @@ HandOver BillRun(Workstation& station) {
                                                       : RunCopyStep(station);
     } catch (const ProgramError& error) {
         const bool abort = ReportRunError(station, RunProgramName::BillRun, error, position);
-        return abort ? AbortBillRun(station) : station.handOver(kMenuProgram);
+        return abort ? AbortBillRun(station) : station.HandOverTo(kMenuProgram);
     }
 }
 

@@ -5,20 +5,20 @@
 namespace ordax {
 
 ControlRecord ReadControlRecord(const Files& files) {
-    return KeyedFile{files, ControlFile()}.data().read(ControlRecord::kRecordNumber);
+    return KeyedFile{files, ControlFile()}.data().Read(ControlRecord::kRecordNumber);
 }
 
 InvoiceFormat ReadInvoiceFormat(const Files& files) {
     return RecordFrom<InvoiceFormat>(
-        ImageOf(KeyedFile{files, ControlFile()}.data().read(InvoiceFormat::kRecordNumber)));
+        ImageOf(KeyedFile{files, ControlFile()}.data().Read(InvoiceFormat::kRecordNumber)));
 }
 
 BillingPeriod ReadBillingPeriod(Workstation& station) {
     const BillingPeriod stored = ReadControlRecord(station.files).billingPeriod;
     if (stored.billingMonth.blank()) {
         const DateTime today = station.clock.now();
-        return today.month == 1 ? BillingPeriod::of(12, today.year - 1)
-                                : BillingPeriod::of(today.month - 1, today.year);
+        return today.month == 1 ? BillingPeriod::Of(12, today.year - 1)
+                                : BillingPeriod::Of(today.month - 1, today.year);
     }
     const int month = stored.billingMonth.integer();
     if (!IsDigits(Trim(stored.billingMonth)) || month < 1 || month > 12 || !IsDigits(stored.billingYear)) {
@@ -31,9 +31,9 @@ BillingPeriod ReadBillingPeriod(Workstation& station) {
 Commit AdvanceBillingMonth(const BillingPeriod& closed) {
     const int month = closed.billingMonth.integer();
     const int year = closed.billingYear.integer();
-    const ControlRecord control{.billingPeriod = month < 12 ? BillingPeriod::of(month + 1, year)
-                                                            : BillingPeriod::of(1, year + 1)};
-    return Commit{"month end", Concat("closing ", closed.shown())}.patch(
+    const ControlRecord control{.billingPeriod = month < 12 ? BillingPeriod::Of(month + 1, year)
+                                                            : BillingPeriod::Of(1, year + 1)};
+    return Commit{"month end", Concat("closing ", closed.shown())}.Patch(
         ControlFile().dataFile(), OffsetIn(control, control.billingPeriod), ImageOf(control.billingPeriod));
 }
 

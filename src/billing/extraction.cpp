@@ -40,9 +40,9 @@ void ShowAccountsMissing(Console& console, const BillingRecord& charge, std::str
 /// True when the operator goes on without billing the charge.
 bool ShowMissingMediaType(Console& console, const BillingRecord& charge, bool billsAllDue) {
     ClearWorkArea(console);
-    console.setColour(kNormal);
-    console.locate(6, 1);
-    console.printLines({
+    console.SetColour(kNormal);
+    console.Locate(6, 1);
+    console.PrintLines({
         Concat("      Client         ", charge.clientCode),
         Concat("      Media Type     ", charge.mediaType),
         Concat("      Billing Mo     ", charge.billingMonth, '/', charge.billingYear),
@@ -56,17 +56,17 @@ bool ShowMissingMediaType(Console& console, const BillingRecord& charge, bool bi
         Concat("      Net Amount     ", charge.netAmount),
         "",
     });
-    console.setColour(kBright);
+    console.SetColour(kBright);
     if (billsAllDue) {
-        console.printLines({"   This charge cannot be invoiced because there is no such media type",
+        console.PrintLines({"   This charge cannot be invoiced because there is no such media type",
                             "   for this client. If you continue the above record will not be billed"});
     } else {
-        console.printLines({"   There is no such media type for this client. If this client and media",
+        console.PrintLines({"   There is no such media type for this client. If this client and media",
                             "   type have been approved for invoicing, this record will NOT be billed,"});
     }
-    console.printLines({"   but it will be kept in the media master file.", ""});
-    console.beep();
-    console.print("   Press ESC to return to the menu or press ENTER to continue.");
+    console.PrintLines({"   but it will be kept in the media master file.", ""});
+    console.Beep();
+    console.Print("   Press ESC to return to the menu or press ENTER to continue.");
     const bool goOn = FlushAndWaitEscOrEnter(console) == key::Enter;
     ClearWorkArea(console);
     return goOn;
@@ -83,31 +83,31 @@ public:
             profitPostings_.emplace(files_, kNewProfitPostings, OpenMode::Update, Buffering::Stream);
     }
 
-    ExtractionResult run() {
+    ExtractionResult Run() {
         IndexEngine& index = master_.index();
-        position_.useIndex(kMasterSlot, index.name());
+        position_.UseIndex(kMasterSlot, index.name());
         const IndexResult first = index.IndexFindPrefix(MasterFile().keyNumber);
         for (IndexResult entry = first; entry; entry = index.IndexNext()) {
             position_.recordNumber = entry.recordNumber;
-            if (!extract(master_.read(entry))) return ExtractionResult::NothingToBill;
+            if (!Extract(master_.Read(entry))) return ExtractionResult::NothingToBill;
             progress_.UpdateProgress();
-            position_.useIndex(kMasterSlot, index.name());
+            position_.UseIndex(kMasterSlot, index.name());
         }
         if (!first) return ExtractionResult::NoBillingRecords;
         if (keys_.count() == 0) return ExtractionResult::NothingToBill;
-        newMaster_.flush();
-        invoiceCharges_.flush();
-        keys_.flush();
-        if (profitPostings_) profitPostings_->flush();
+        newMaster_.Flush();
+        invoiceCharges_.Flush();
+        keys_.Flush();
+        if (profitPostings_) profitPostings_->Flush();
         return ExtractionResult::KeysWritten;
     }
 
 private:
     /// False when the run is to stop.
-    bool extract(BillingRecord charge) {
-        position_.useIndex(kMediaTypeSlot, types_.index().name());
+    bool Extract(BillingRecord charge) {
+        position_.UseIndex(kMediaTypeSlot, types_.index().name());
         const std::optional<MediaTypeRecord> type =
-            types_.find(Concat(charge.clientCode, UpperCase(charge.mediaType)));
+            types_.Find(Concat(charge.clientCode, UpperCase(charge.mediaType)));
         if (!type) {
             if (!ShowMissingMediaType(station_.console, charge, options_.billsAllDue())) return false;
             progress_.ShowProgressScreen();
@@ -125,26 +125,26 @@ private:
         if (fate.invoiced) WriteInvoiceKey(charge, *type, fate.inNewMaster != InNewMaster::Dropped);
         if (fate.inNewMaster == InNewMaster::AsInvoiced)
             charge.status = Concat(static_cast<char>(ChargeStatus::Invoiced));
-        if (fate.inNewMaster != InNewMaster::Dropped) newMaster_.append(charge);
+        if (fate.inNewMaster != InNewMaster::Dropped) newMaster_.Append(charge);
         if (profitPostings_ && fate.profitLines != ProfitLines::None)
             WriteProfitPostings(charge, fate.profitLines);
         return true;
     }
 
     bool FindApproval(const BillingRecord& charge) {
-        position_.useIndex(kApprovalSlot, approvals_->index().name());
-        return approvals_->find(MediaTypeKey(charge.clientCode, charge.mediaType)) ||
-               approvals_->find(MediaTypeKey(charge.clientCode, {}));
+        position_.UseIndex(kApprovalSlot, approvals_->index().name());
+        return approvals_->Find(MediaTypeKey(charge.clientCode, charge.mediaType)) ||
+               approvals_->Find(MediaTypeKey(charge.clientCode, {}));
     }
 
     void WriteInvoiceKey(const BillingRecord& charge, const MediaTypeRecord& type, bool staysInMaster) {
-        keys_.append({.clientCode = charge.clientCode,
+        keys_.Append({.clientCode = charge.clientCode,
                       .groupCode = type.billingGroup,
                       .mediaType = charge.mediaType,
                       .billingYear = charge.billingYear,
                       .billingMonth = charge.billingMonth,
                       .contractNumber = charge.contractNumber,
-                      .chargeRecordNumber = RecordNumberText(invoiceCharges_.append(charge)),
+                      .chargeRecordNumber = RecordNumberText(invoiceCharges_.Append(charge)),
                       .newMasterRecordNumber =
                           staysInMaster ? RecordNumberText(newMaster_.count() + 1) : Text<5>{"00000"}});
     }
@@ -153,7 +153,7 @@ private:
         const MonthAndYear period = options_.profitPeriod();
         for (const BillingLine& line : charge.billingLines()) {
             if (std::abs(line.amount.number()) >= kSmallestPosting) {
-                profitPostings_->append({.clientCode = charge.clientCode,
+                profitPostings_->Append({.clientCode = charge.clientCode,
                                          .periodYear = period.year,
                                          .periodMonth = period.month,
                                          .category = line.category,
@@ -183,7 +183,7 @@ private:
 }  // namespace
 
 ExtractionResult ExtractCharges(Workstation& station, const BillingOptions& options, RunPosition& position) {
-    return Extraction{station, options, position}.run();
+    return Extraction{station, options, position}.Run();
 }
 
 }  // namespace ordax

@@ -43,7 +43,7 @@ InvoicePages::InvoicePages(ReportOutput& output, const InvoiceFormat& format, co
       block_{block},
       linesToPrint_{format.linesToPrint.integer()} {}
 
-void InvoicePages::print(const InvoiceLine& next) {
+void InvoicePages::Print(const InvoiceLine& next) {
     const bool newInvoice = !line_ || line_->key.invoiceNumber.integer() != next.key.invoiceNumber.integer();
     const bool newSection = newInvoice || line_->key.mediaType != next.key.mediaType;
     if (line_ && newSection) PrintSectionSubtotal();
@@ -54,19 +54,19 @@ void InvoicePages::print(const InvoiceLine& next) {
     PrintInvoiceDetailLine();
 }
 
-void InvoicePages::finish() {
+void InvoicePages::Finish() {
     PrintSectionSubtotal();
     PrintInvoiceTotal();
-    endPass();
+    EndPass();
 }
 
-void InvoicePages::interrupt() {
-    printLine(1, "*** Interrupted by operator ***");
-    endPass();
+void InvoicePages::Interrupt() {
+    PrintLine(1, "*** Interrupted by operator ***");
+    EndPass();
 }
 
-void InvoicePages::endPass() {
-    output_.printLine(block_.formFeedString);
+void InvoicePages::EndPass() {
+    output_.PrintLine(block_.formFeedString);
     line_.reset();
     section_ = {};
     invoice_ = {};
@@ -75,29 +75,29 @@ void InvoicePages::endPass() {
 // The top of the page
 
 void InvoicePages::PrintInvoicePageHeader() {
-    output_.printLine(firstPageOfRun_ ? "" : block_.formFeedString);
+    output_.PrintLine(firstPageOfRun_ ? "" : block_.formFeedString);
     firstPageOfRun_ = false;
     pageLine_ = 1;
     ++invoice_.page;
 
-    for (const Text<50>& address : format_.companyAddress) printLine(16, address);
-    blankLinesUpTo(format_.titleLine.integer());
-    for (const Text<30>& title : format_.invoiceTitle) printLine(26, title);
+    for (const Text<50>& address : format_.companyAddress) PrintLine(16, address);
+    BlankLinesUpTo(format_.titleLine.integer());
+    for (const Text<30>& title : format_.invoiceTitle) PrintLine(26, title);
     PrintClientBlock();
     if (const int separator = format_.separatorLine.integer(); separator != 0) {
-        blankLinesUpTo(separator);
-        printLine(1, FullWidthRule());
+        BlankLinesUpTo(separator);
+        PrintLine(1, FullWidthRule());
     }
-    blankLinesUpTo(format_.columnHeadingLine.integer());
-    if (invoice_.page > 1) printLine(5, Concat("Page ", RunningNumber(invoice_.page)));
+    BlankLinesUpTo(format_.columnHeadingLine.integer());
+    if (invoice_.page > 1) PrintLine(5, Concat("Page ", RunningNumber(invoice_.page)));
     for (const Text<79>& heading : format_.columnHeading) {
-        if (!heading.blank()) printLine(1, heading);
+        if (!heading.blank()) PrintLine(1, heading);
     }
-    printLine();
+    PrintLine();
     if (invoice_.page == 1 && line_->group) {
-        printLine(2, line_->group->description);
-        printLine(1, " ");
-        printLine(1, " ");
+        PrintLine(2, line_->group->description);
+        PrintLine(1, " ");
+        PrintLine(1, " ");
     }
 }
 
@@ -105,26 +105,26 @@ void InvoicePages::PrintClientBlock() {
     const ClientRecord& client = line_->client;
     const MediaTypeRecord& heading = line_->group ? *line_->group : line_->type;
     const bool twoAddressLines = !client.address2.blank();
-    blankLinesUpTo(format_.clientNameLine.integer());
-    printLine(kTextColumn, client.name, kReferenceColumn,
+    BlankLinesUpTo(format_.clientNameLine.integer());
+    PrintLine(kTextColumn, client.name, kReferenceColumn,
               Concat("INVOICE NO: ", RunningNumber(line_->key.invoiceNumber.number())));
-    printLine(kTextColumn, client.address1, kReferenceColumn,
+    PrintLine(kTextColumn, client.address1, kReferenceColumn,
               Concat("DATE:        ", InvoiceDateText(invoiceDate_)));
-    printLine(kTextColumn, twoAddressLines ? client.address2.view() : client.cityLine.view(),
+    PrintLine(kTextColumn, twoAddressLines ? client.address2.view() : client.cityLine.view(),
               kReferenceColumn, Concat("YOUR NUMBER: ", heading.clientNumbers));
-    if (twoAddressLines) printLine(kTextColumn, client.cityLine);
-    printLine();
+    if (twoAddressLines) PrintLine(kTextColumn, client.cityLine);
+    PrintLine();
     const std::string_view attention =
         heading.attention.blank() ? client.contact.view() : heading.attention.view();
-    if (!IsBlank(attention)) printLine(kTextColumn, Concat("ATTN: ", attention));
+    if (!IsBlank(attention)) PrintLine(kTextColumn, Concat("ATTN: ", attention));
 }
 
 // A section
 
 void InvoicePages::PrintSectionHeading() {
-    makeRoom(6);
-    printLine(2, line_->type.description);
-    printLine();
+    MakeRoom(6);
+    PrintLine(2, line_->type.description);
+    PrintLine();
 }
 
 void InvoicePages::PrintInvoiceDetailLine() {
@@ -135,56 +135,56 @@ void InvoicePages::PrintInvoiceDetailLine() {
     const auto descriptions =
         std::ranges::count_if(charge.description, [](const Text<50>& text) { return !text.blank(); });
 
-    printLine();
-    makeRoom(1 + static_cast<int>(descriptions) + (contractShown ? 1 : 0));
-    if (contractShown) printLine(kTextColumn, charge.contractNumber);
+    PrintLine();
+    MakeRoom(1 + static_cast<int>(descriptions) + (contractShown ? 1 : 0));
+    if (contractShown) PrintLine(kTextColumn, charge.contractNumber);
     if (Cents(split.detailAmount) != 0) {
-        printLine(kTextColumn, charge.description[0], kAmountColumn, MoneyOrCredit(split.detailAmount, " "));
+        PrintLine(kTextColumn, charge.description[0], kAmountColumn, MoneyOrCredit(split.detailAmount, " "));
     } else {
-        printLine(kTextColumn, charge.description[0], 70, "   ");
+        PrintLine(kTextColumn, charge.description[0], 70, "   ");
     }
     for (const Text<50>& text : std::span{charge.description}.subspan(1)) {
-        if (!text.blank()) printLine(kTextColumn, text);
+        if (!text.blank()) PrintLine(kTextColumn, text);
     }
 
     ++section_.lineCount;
     section_.total += split.detailAmount;
     section_.keptBack += split.keptBack;
     invoice_.total += split.detailAmount;
-    invoice_.discount.add(charge, invoiceDate_);
+    invoice_.discount.Add(charge, invoiceDate_);
 }
 
 void InvoicePages::PrintSectionSubtotal() {
-    makeRoom(6);
+    MakeRoom(6);
     if (section_.lineCount > 1) {
         const bool moreToCome = !MethodLinesOf(line_->type.method(), section_.keptBack).empty();
-        printLine(kRuleColumn, kDashRule);
-        printLine(50, Concat(moreToCome ? "SUB-TOTAL " : "          ", MoneyOrCredit(section_.total, "  ")));
+        PrintLine(kRuleColumn, kDashRule);
+        PrintLine(50, Concat(moreToCome ? "SUB-TOTAL " : "          ", MoneyOrCredit(section_.total, "  ")));
     }
     PrintMethodLines();
-    printLine();
+    PrintLine();
     if (!line_->type.billingGroup.blank()) {
-        printLine(1, FullWidthRule());
-        printLine();
+        PrintLine(1, FullWidthRule());
+        PrintLine();
     }
     section_ = {};
 }
 
 void InvoicePages::PrintMethodLines() {
     const LineAmounts& kept = section_.keptBack;
-    makeRoom((Cents(kept.rebate) != 0 ? 3 : 0) +
+    MakeRoom((Cents(kept.rebate) != 0 ? 3 : 0) +
              (Cents(kept.markup) != 0 || Cents(kept.commission) != 0 ? 3 : 0));
     const std::vector<MethodLine> lines = MethodLinesOf(line_->type.method(), kept);
     double runningTotal = section_.total;
     for (const MethodLine& line : lines) {
         runningTotal += line.amount;
         invoice_.total += line.amount;
-        printLine(
+        PrintLine(
             9,
             RightJustifyPhrase(line.kind == MethodLine::Markup ? format_.markupPhrase : format_.rebatePhrase),
             kAmountColumn, Money(line.amount));
-        printLine(kRuleColumn, kDashRule);
-        printLine(54,
+        PrintLine(kRuleColumn, kDashRule);
+        PrintLine(54,
                   Concat(&line == &lines.back() ? "TOTAL " : "      ", MoneyOrCredit(runningTotal, "  ")));
     }
 }
@@ -192,13 +192,13 @@ void InvoicePages::PrintMethodLines() {
 // The end of an invoice
 
 void InvoicePages::PrintInvoiceTotal() {
-    makeRoom(6);
-    blankLinesUpTo(pageLine_ + HalfToEven(linesToPrint_ - pageLine_));
+    MakeRoom(6);
+    BlankLinesUpTo(pageLine_ + HalfToEven(linesToPrint_ - pageLine_));
     const Text<25>& ownPhrase = line_->client.totalDuePhrase;
-    printLine(kRuleColumn, kDoubleRule);
-    printLine(1, ownPhrase.blank() ? format_.totalDuePhrase.str() : Concat(Blanks(25), ownPhrase),
+    PrintLine(kRuleColumn, kDoubleRule);
+    PrintLine(1, ownPhrase.blank() ? format_.totalDuePhrase.str() : Concat(Blanks(25), ownPhrase),
               kAmountColumn, MoneyOrCredit(invoice_.total, " "));
-    printLine(kRuleColumn, kDoubleRule);
+    PrintLine(kRuleColumn, kDoubleRule);
     PrintDiscountLine();
     invoice_ = {};
 }
@@ -206,34 +206,34 @@ void InvoicePages::PrintInvoiceTotal() {
 void InvoicePages::PrintDiscountLine() {
     const InvoiceDiscount& discount = invoice_.discount;
     if (discount.total() == 0) return;
-    blankLinesUpTo(linesToPrint_);
+    BlankLinesUpTo(linesToPrint_);
     const DiscountLine line = ComposeDiscountLine(format_.discountPhrase, discount.total(),
                                                   *discount.earliestExpiry(), block_.station.dateOrder());
-    printLine(line.column, line.text);
+    PrintLine(line.column, line.text);
 }
 
 // Lines
 
-void InvoicePages::makeRoom(int lines) {
+void InvoicePages::MakeRoom(int lines) {
     if (pageLine_ + lines <= linesToPrint_) return;
-    blankLinesUpTo(linesToPrint_);
-    printLine(1, "(CONTINUED ON THE NEXT PAGE)");
+    BlankLinesUpTo(linesToPrint_);
+    PrintLine(1, "(CONTINUED ON THE NEXT PAGE)");
     PrintInvoicePageHeader();
 }
 
-void InvoicePages::blankLinesUpTo(int lineNumber) {
-    while (pageLine_ < lineNumber) printLine();
+void InvoicePages::BlankLinesUpTo(int lineNumber) {
+    while (pageLine_ < lineNumber) PrintLine();
 }
 
-void InvoicePages::printLine(int column, std::string_view text) {
-    output_.printLineAt(std::max(column, 1), text);
+void InvoicePages::PrintLine(int column, std::string_view text) {
+    output_.PrintLineAt(std::max(column, 1), text);
     ++pageLine_;
 }
 
-void InvoicePages::printLine(int column, std::string_view left, int rightColumn, std::string_view right) {
-    output_.tab(column);
-    output_.print(left);
-    printLine(rightColumn, right);
+void InvoicePages::PrintLine(int column, std::string_view left, int rightColumn, std::string_view right) {
+    output_.Tab(column);
+    output_.Print(left);
+    PrintLine(rightColumn, right);
 }
 
 }  // namespace ordax

@@ -23,10 +23,10 @@ public:
     InvoicePages(ReportOutput& output, const InvoiceFormat& format, const StoredDate& invoiceDate,
                  const CommonBlock& block);
 
-    void print(const InvoiceLine& next);
+    void Print(const InvoiceLine& next);
     // Each ends a pass; another may follow on a new page.
-    void finish();
-    void interrupt();
+    void Finish();
+    void Interrupt();
 
 private:
     struct Section {
@@ -41,7 +41,7 @@ private:
         InvoiceDiscount discount;
     };
 
-    void endPass();
+    void EndPass();
     void PrintInvoicePageHeader();
     void PrintClientBlock();
     void PrintSectionHeading();
@@ -52,10 +52,10 @@ private:
     void PrintDiscountLine();
 
     /// Continues on a new page unless `lines` more fit on this one.
-    void makeRoom(int lines);
-    void blankLinesUpTo(int lineNumber);
-    void printLine(int column = 1, std::string_view text = "");
-    void printLine(int column, std::string_view left, int rightColumn, std::string_view right);
+    void MakeRoom(int lines);
+    void BlankLinesUpTo(int lineNumber);
+    void PrintLine(int column = 1, std::string_view text = "");
+    void PrintLine(int column, std::string_view left, int rightColumn, std::string_view right);
 
     ReportOutput& output_;
     const InvoiceFormat format_;

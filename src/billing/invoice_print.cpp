@@ -25,13 +25,13 @@ bool Tell(Console& console, std::string_view message, std::string_view prompt) {
     ClearRows(console, kStatusRow - 1, kStatusRow);
     ShowCentredMessage(console, kStatusRow - 1, message);
     ShowCentredMessage(console, kStatusRow, prompt);
-    const KeyCode answer = console.waitEnterOrEsc(OtherKeys::Beep);
+    const KeyCode answer = console.WaitEnterOrEsc(OtherKeys::Beep);
     ClearRows(console, kStatusRow - 1, kScreenRows);
     return answer == key::Enter;
 }
 
 bool AskYesNo(Console& console) {
-    const KeyCode answer = console.waitFor(
+    const KeyCode answer = console.WaitFor(
         {CharacterKey('Y'), CharacterKey('y'), CharacterKey('N'), CharacterKey('n')}, OtherKeys::Beep);
     return UpperCase(answer.character()) == 'Y';
 }
@@ -80,30 +80,30 @@ public:
             return ProgramError::RecordsLost(ErrPastEndOfFile, name, "is cut short");
         };
         if (keys_.count() < charges_.count()) throw lost(keys_.name());
-        for (int number = 1; has(number); ++number) {
-            if (keys_.read(number).chargeRecordNumber.integer() > charges_.count())
+        for (int number = 1; Has(number); ++number) {
+            if (keys_.Read(number).chargeRecordNumber.integer() > charges_.count())
                 throw lost(charges_.name());
         }
     }
 
     /// Whether there is a key of this number.
-    bool has(int number) { return number <= keys_.count() && keys_.read(number).clientCode.letter() != '\0'; }
+    bool Has(int number) { return number <= keys_.count() && keys_.Read(number).clientCode.letter() != '\0'; }
 
     /// The number of the first key of an invoice that is not below `start`.
     std::optional<int> FindStartInvoice(double start) {
-        for (int number = 1; has(number); ++number) {
-            if (keys_.read(number).invoiceNumber.number() >= start) return number;
+        for (int number = 1; Has(number); ++number) {
+            if (keys_.Read(number).invoiceNumber.number() >= start) return number;
         }
         return std::nullopt;
     }
 
     InvoiceLine LoadInvoiceLine(int number) {
-        const InvoiceKeyRecord key = keys_.read(number);
+        const InvoiceKeyRecord key = keys_.Read(number);
         const auto findType = [&](const Text<12>& mediaType) {
-            return types_.find(UpperCase(MediaTypeKey(key.clientCode, mediaType)));
+            return types_.Find(UpperCase(MediaTypeKey(key.clientCode, mediaType)));
         };
-        return {key, charges_.read(key.chargeRecordNumber.integer()),
-                clients_.find(ClientKey(key.clientCode)).value_or(ClientRecord{}),
+        return {key, charges_.Read(key.chargeRecordNumber.integer()),
+                clients_.Find(ClientKey(key.clientCode)).value_or(ClientRecord{}),
                 findType(key.mediaType).value_or(MediaTypeRecord{}),
                 key.groupCode.blank() ? std::nullopt : findType(GroupMediaType(key.groupCode))};
     }
@@ -112,7 +112,7 @@ private:
     const Files& files_;
     KeyedFile<ClientRecord> clients_{files_, ClientFile()};
     /// Either may be made empty only if the other is missing too.
-    const OpenMode mode_ = files_.exists(kInvoiceKeyFile) || files_.exists(kInvoiceChargeFile)
+    const OpenMode mode_ = files_.Exists(kInvoiceKeyFile) || files_.Exists(kInvoiceChargeFile)
                                ? OpenMode::Read
                                : OpenMode::UpdateOrCreate;
     RecordFile<InvoiceKeyRecord> keys_{files_, kInvoiceKeyFile, mode_};
@@ -129,16 +129,16 @@ public:
 
     Wish PollPrintKeys() {
         if (showKeyHelp_) ShowPrintKeyHelp();
-        const std::optional<KeyCode> pressed = console_.pollKey();
+        const std::optional<KeyCode> pressed = console_.PollKey();
         if (pressed == key::F9)
-            return ask(10, "Do you want to restart printing with a particular invoice? (Y/N) ",
+            return Ask(10, "Do you want to restart printing with a particular invoice? (Y/N) ",
                        Wish::Restart);
         if (pressed == key::Esc)
-            return ask(15, "Do you want to stop printing these invoices? (Y/N) ", Wish::Stop);
+            return Ask(15, "Do you want to stop printing these invoices? (Y/N) ", Wish::Stop);
         if (pressed == key::F10) {
             SuspendInvoicePrinting();
         } else if (pressed) {
-            console_.beep();
+            console_.Beep();
         }
         return Wish::GoOn;
     }
@@ -146,22 +146,22 @@ public:
 private:
     void ShowPrintKeyHelp() {
         ClearDialogueRows(console_);
-        console_.printAt(10, 10, "Press <F10> to temporarily suspend printing");
-        console_.printAt(11, 10, "      <F9>  to restart printing with a particular invoice");
-        console_.printAt(12, 10, "      <Esc> to stop printing these invoices");
+        console_.PrintAt(10, 10, "Press <F10> to temporarily suspend printing");
+        console_.PrintAt(11, 10, "      <F9>  to restart printing with a particular invoice");
+        console_.PrintAt(12, 10, "      <Esc> to stop printing these invoices");
         showKeyHelp_ = false;
     }
 
     void SuspendInvoicePrinting() {
         ClearDialogueRows(console_);
-        console_.printAt(10, 28, "Press <F10> to continue...");
-        console_.waitFor({key::F10});
+        console_.PrintAt(10, 28, "Press <F10> to continue...");
+        console_.WaitFor({key::F10});
         ShowPrintKeyHelp();
     }
 
-    Wish ask(int column, std::string_view question, Wish wish) {
+    Wish Ask(int column, std::string_view question, Wish wish) {
         ClearDialogueRows(console_);
-        console_.printAt(10, column, question);
+        console_.PrintAt(10, column, question);
         showKeyHelp_ = true;
         return AskYesNo(console_) ? wish : Wish::GoOn;
     }
@@ -186,15 +186,15 @@ bool PrintInvoices(BatchFrame& frame, InvoiceFiles& invoices, InvoicePages& page
         }
         PrintKeys::Wish wish = PrintKeys::Wish::GoOn;
         for (int number = *first; wish == PrintKeys::Wish::GoOn; wish = keys.PollPrintKeys()) {
-            pages.print(invoices.LoadInvoiceLine(number));
-            if (!invoices.has(++number)) {
-                pages.finish();
+            pages.Print(invoices.LoadInvoiceLine(number));
+            if (!invoices.Has(++number)) {
+                pages.Finish();
                 return true;
             }
         }
         brokenOff = true;
         start = wish == PrintKeys::Wish::Restart ? AskStartInvoice(frame.station) : StartChoice{};
-        pages.interrupt();
+        pages.Interrupt();
     }
     return false;
 }
@@ -202,11 +202,11 @@ bool PrintInvoices(BatchFrame& frame, InvoiceFiles& invoices, InvoicePages& page
 void ConfirmInvoicesPrinted(BatchFrame& frame) {
     const Files& files = frame.station.files;
     ClearDialogueRows(frame.console);
-    if (!files.exists(kUnprintedInvoicesMarker)) return;
-    frame.console.beep();
+    if (!files.Exists(kUnprintedInvoicesMarker)) return;
+    frame.console.Beep();
     if (Tell(frame.console, "Press <ENTER> if all of these invoices printed ok.",
              "Press <Esc> if you must reprint some of these invoices")) {
-        files.removeQuietly(kUnprintedInvoicesMarker);
+        files.RemoveQuietly(kUnprintedInvoicesMarker);
     }
 }
 
@@ -218,26 +218,26 @@ void InvoicePrintMain(BatchFrame& frame) {
     const std::optional<StoredDate> invoiceDate = ReadInvoiceDate(files);
     frame.block.clientRecordLength = sizeof(ClientRecord);
     if (!invoiceDate) {
-        console.printAt(12, 28, frame.block.suite.menuMessage = "No invoices to reprint...");
-        files.removeQuietly(kUnprintedInvoicesMarker);
+        console.PrintAt(12, 28, frame.block.suite.menuMessage = "No invoices to reprint...");
+        files.RemoveQuietly(kUnprintedInvoicesMarker);
         return;
     }
 
     if (!CheckKeyFileOpened(frame, ClientFile()) || !CheckKeyFileOpened(frame, MediaTypeFile())) return;
     InvoiceFiles invoices{files};
-    ReportOutput output = frame.openOutput(OutputDevice::Printer, ReportOutput::kUnlimitedWidth);
-    output.print(frame.block.printerResetString);
+    ReportOutput output = frame.OpenOutput(OutputDevice::Printer, ReportOutput::kUnlimitedWidth);
+    output.Print(frame.block.printerResetString);
 
-    console.beep();
+    console.Beep();
     bool printed = false;
-    if (!invoices.has(1)) {
+    if (!invoices.Has(1)) {
         Tell(console, "*** There are no invoices ready to print. ***", kEscForMenu);
     } else if (Tell(console, "*** Ready the printer to print invoices and press <ENTER> to continue ***",
                     "*** Press <Esc> to return to the menu ***")) {
         InvoicePages pages{output, format, *invoiceDate, frame.block};
         printed = PrintInvoices(frame, invoices, pages);
     }
-    output.close();
+    output.Close();
     if (printed) ConfirmInvoicesPrinted(frame);
 }
 
@@ -246,13 +246,13 @@ void InvoicePrintMain(BatchFrame& frame) {
 HandOver InvoicePrint(Workstation& station) {
     BatchFrame frame{station, "INVPRINT", kWording, FunctionKeys::Plain};
     try {
-        station.block.requireSuite();
+        station.block.RequireSuite();
         InvoicePrintMain(frame);
-        return station.handOver(kMenuProgram);
+        return station.HandOverTo(kMenuProgram);
     } catch (const ProgramError& error) {
         frame.ErrorTrap(error);
         frame.PrintingNotSuccessful();
-        return station.handOver(kMenuProgram);
+        return station.HandOverTo(kMenuProgram);
     }
 }
 

@@ -43,7 +43,7 @@ Text<5> StoredNextNumber(int last) {
     return Text<5>{std::string_view{digits}.substr(digits.size() - 5)};
 }
 
-void InvoiceDiscount::add(const BillingRecord& charge, const StoredDate& invoiceDate) {
+void InvoiceDiscount::Add(const BillingRecord& charge, const StoredDate& invoiceDate) {
     const double amount = charge.discountAmount.number();
     const std::string expiry = charge.discountExpires.yymmdd();
     if (amount == 0 || expiry < invoiceDate.yymmdd()) return;

@@ -23,7 +23,7 @@ Text<5> StoredNextNumber(int last);
 /// The discounts of one invoice that have not expired by the invoice date.
 class InvoiceDiscount {
 public:
-    void add(const BillingRecord& charge, const StoredDate& invoiceDate);
+    void Add(const BillingRecord& charge, const StoredDate& invoiceDate);
 
     double total() const { return RoundToCents(total_); }
     const std::optional<StoredDate>& earliestExpiry() const { return earliestExpiry_; }

@@ -14,7 +14,7 @@ struct DebitsAndCredits {
     double debit = 0;
     double credit = 0;
 
-    void add(const GlTransactionRecord& line) {
+    void Add(const GlTransactionRecord& line) {
         debit += line.debitAmount.number();
         credit += line.creditAmount.number();
     }
@@ -29,71 +29,71 @@ public:
 
     void PrintJournalLine(const GlTransactionRecord& line) {
         if (account_ && line.glAccount != *account_) PrintGlTotals();
-        const bool showAccount = report_.makeRoom(1) || !account_;
-        if (showAccount) report_.printAt(2, line.glAccount);
-        report_.printAt(11, line.mediaType);
-        report_.printAt(24, line.invoiceNumber);
-        report_.printAt(31, line.clientCode);
-        report_.printAt(36, line.contractNumber);
-        report_.printLineAt(kDebitColumn,
+        const bool showAccount = report_.MakeRoom(1) || !account_;
+        if (showAccount) report_.PrintAt(2, line.glAccount);
+        report_.PrintAt(11, line.mediaType);
+        report_.PrintAt(24, line.invoiceNumber);
+        report_.PrintAt(31, line.clientCode);
+        report_.PrintAt(36, line.contractNumber);
+        report_.PrintLineAt(kDebitColumn,
                             FormatPrintImage("#,###,###.## #,###,###.##", line.debitAmount.number(),
                                              line.creditAmount.number()));
         account_ = line.glAccount;
-        accountTotals_.add(line);
-        grandTotals_.add(line);
+        accountTotals_.Add(line);
+        grandTotals_.Add(line);
     }
 
     void EndJournalReport() {
         if (report_.headerPrinted()) {
-            report_.setDataEnded(true);
+            report_.SetDataEnded(true);
             PrintGlTotals();
             PrintGrandTotals();
             report_.EndReport();
         }
-        report_.close();
+        report_.Close();
     }
 
 private:
     void PrintJournalHeader() {
         const DateTime now = clock_.now();
         const std::string forPeriod = Concat("FOR ", period_.shown());
-        report_.printLines(
+        report_.PrintLines(
             {" ",
              Concat(' ', now.reportDate(),
                     "                   GENERAL LEDGER JOURNAL                   PAGE ", report_.pageText()),
              Concat(' ', now.hourMinute(), "                          MEDIA BILLING")});
-        report_.printLineAt((80 - Length(forPeriod)) / 2, forPeriod);
-        report_.printLines(
+        report_.PrintLineAt((80 - Length(forPeriod)) / 2, forPeriod);
+        report_.PrintLines(
             {" ", "   GL                                                    DEBIT         CREDIT",
              " NUMBER   MEDIA TYPE   INV #  CLNT CONTRACT NUMBER       AMOUNT        AMOUNT",
              " -------  ------------ -----  ---- ------------------ ------------ ------------"});
     }
 
     void PrintGlTotals() {
-        report_.makeRoom(kLinesPerBreak);
-        report_.printLineAt(kDebitColumn, "____________ ____________");
-        printTotals("                                             TOTALS  ", accountTotals_);
+        report_.MakeRoom(kLinesPerBreak);
+        report_.PrintLineAt(kDebitColumn, "____________ ____________");
+        PrintTotals("                                             TOTALS  ", accountTotals_);
         const bool pageIsFull = report_.linesLeft() < 4 + kLinesPerBreak;
-        report_.printLineAt(kDebitColumn, "============ ============");
+        report_.PrintLineAt(kDebitColumn, "============ ============");
         if (pageIsFull) {
             report_.StartReportPage();
         } else {
-            report_.printLines({" ", " "});
+            report_.PrintLines({" ", " "});
         }
         account_.reset();
         accountTotals_ = {};
     }
 
     void PrintGrandTotals() {
-        report_.makeRoom(kLinesPerBreak);
-        report_.printLine(" ");
-        printTotals("                                       GRAND TOTALS  ", grandTotals_);
+        report_.MakeRoom(kLinesPerBreak);
+        report_.PrintLine(" ");
+        PrintTotals("                                       GRAND TOTALS  ", grandTotals_);
     }
 
-    void printTotals(std::string_view label, const DebitsAndCredits& totals) {
+    void PrintTotals(std::string_view label, const DebitsAndCredits& totals) {
         constexpr std::string_view kImage = "##,###,###.##";
-        report_.print(Concat(label, FormatPrintImage(kImage, totals.debit)));
-        report_.printLineAt(67, FormatPrintImage(kImage, totals.credit));
+        report_.Print(Concat(label, FormatPrintImage(kImage, totals.debit)));
+        report_.PrintLineAt(67, FormatPrintImage(kImage, totals.credit));
     }
 
     Clock& clock_;
@@ -111,9 +111,9 @@ JournalReader::JournalReader(const Files& files)
       keys_{IndexEngine::IndexOpen(files, kJournalKeyFile)},
       entry_{keys_.holdsIndex() ? keys_.IndexFirst() : IndexResult{}} {}
 
-std::optional<GlTransactionRecord> JournalReader::next() {
+std::optional<GlTransactionRecord> JournalReader::Next() {
     while (entry_) {
-        const GlTransactionRecord line = lines_.read(entry_.recordNumber);
+        const GlTransactionRecord line = lines_.Read(entry_.recordNumber);
         entry_ = keys_.IndexNext();
         if (!IsAllZero(ImageOf(line))) return line;
     }
@@ -123,13 +123,13 @@ std::optional<GlTransactionRecord> JournalReader::next() {
 bool PrintJournal(BatchFrame& frame, const BillingPeriod& period) {
     JournalReader journal{frame.station.files};
     JournalPages pages{frame, period};
-    std::optional<GlTransactionRecord> line = journal.next();
+    std::optional<GlTransactionRecord> line = journal.Next();
     if (line) {
         frame.ShowPrintControlLine();
     } else {
-        frame.showAndPause(frame.block.noRecordsText);
+        frame.ShowAndPause(frame.block.noRecordsText);
     }
-    for (; line && frame.goOnPrinting(); line = journal.next()) pages.PrintJournalLine(*line);
+    for (; line && frame.GoOnPrinting(); line = journal.Next()) pages.PrintJournalLine(*line);
     pages.EndJournalReport();
     return !line;
 }

@@ -15,7 +15,7 @@ public:
     explicit JournalReader(const Files& files);
 
     /// Nothing after the last line. A key file that is missing has no lines.
-    std::optional<GlTransactionRecord> next();
+    std::optional<GlTransactionRecord> Next();
 
 private:
     RecordFile<GlTransactionRecord> lines_;

@@ -15,7 +15,7 @@ double PostedCents(double amount) {
     return std::floor(amount * 100 + kJustOverHalf);
 }
 
-/// `describe` names the amount, and is called only for the error.
+/// `Describe` names the amount, and is called only for the error.
 template <std::size_t Width>
 void PutAmount(Text<Width>& field, const std::optional<std::string>& text,
                const std::function<std::string()>& describe) {
@@ -30,7 +30,7 @@ void PutAmount(Text<Width>& field, double amount, const std::function<std::strin
 }
 
 void NotePayablesOperation(RunPosition& position, RecordOp op) {
-    position.useIndex(kPayablesSlot, ApCrossRefFile().indexFile());
+    position.UseIndex(kPayablesSlot, ApCrossRefFile().indexFile());
     position.reportText = "A/P-BILLING CROSS REFERENCE FILE (APXREF.DAT)";
     position.payablesOperation = static_cast<int>(op);
 }
@@ -43,7 +43,7 @@ KeyedFile<ApCrossRefRecord> OpenCrossReferenceCopy(const PostingRun& run) {
         run.position.indexStatus = static_cast<int>(IndexStatus::IndexNotFound);
         throw ProgramError{ErrFilesMustBeReindexed, Concat("The index ", live.indexFile(), " is missing.")};
     }
-    files.copy(live.dataFile(), kNewCrossReference);
+    files.Copy(live.dataFile(), kNewCrossReference);
     return {files, live, kNewCrossReference, live.indexFile()};
 }
 
@@ -95,13 +95,13 @@ void GeneralLedger::WriteGlTransaction(const GlTransactionRecord& line) {
     const double debit = line.debitAmount.number();
     const double credit = line.creditAmount.number();
     if (std::abs(credit) < kSmallestPosting && std::abs(debit) < kSmallestPosting) return;
-    journal_.append(line);
+    journal_.Append(line);
 
     auto account = accounts_.find(line.glAccount.view());
     if (account == accounts_.end()) {
-        const std::optional<GlSummaryRecord> stored = findSummary(line.glAccount);
+        const std::optional<GlSummaryRecord> stored = FindSummary(line.glAccount);
         if (!stored) {
-            summary_.add(summaryOf(line));
+            summary_.Add(SummaryOf(line));
             return;
         }
         const AccountTotals totals{stored->debitTotal.number(), stored->creditTotal.number()};
@@ -112,31 +112,31 @@ void GeneralLedger::WriteGlTransaction(const GlTransactionRecord& line) {
 }
 
 /// The summary record of an account whose first line in the period this is.
-GlSummaryRecord GeneralLedger::summaryOf(const GlTransactionRecord& line) const {
+GlSummaryRecord GeneralLedger::SummaryOf(const GlTransactionRecord& line) const {
     const BillingPeriod& period = run_.control.billingPeriod;
     return {line.glAccount, Text<2>{period.shortYear()}, period.billingMonth, Text<12>{line.debitAmount},
             Text<12>{line.creditAmount}};
 }
 
-std::optional<GlSummaryRecord> GeneralLedger::findSummary(std::string_view glAccount) {
-    run_.position.useIndex(kSummarySlot, kNewSummaryIndex);
-    return summary_.find(GlSummaryFile().key(summaryOf({Text<7>{glAccount}})));
+std::optional<GlSummaryRecord> GeneralLedger::FindSummary(std::string_view glAccount) {
+    run_.position.UseIndex(kSummarySlot, kNewSummaryIndex);
+    return summary_.Find(GlSummaryFile().Key(SummaryOf({Text<7>{glAccount}})));
 }
 
 void GeneralLedger::UpdateGlSummary(std::string_view glAccount, const AccountTotals& totals) {
-    GlSummaryRecord record = findSummary(glAccount).value();
+    GlSummaryRecord record = FindSummary(glAccount).value();
     const auto describe = [&] {
         return Concat("the period's total of account ", glAccount, " in ", GlSummaryFile().dataFile());
     };
     PutAmount(record.debitTotal, totals.debit, describe);
     PutAmount(record.creditTotal, totals.credit, describe);
-    summary_.rewrite(record);
+    summary_.Rewrite(record);
 }
 
-void GeneralLedger::close() {
+void GeneralLedger::Close() {
     for (const auto& [glAccount, totals] : accounts_) UpdateGlSummary(glAccount, totals);
-    journal_.flush();
-    summary_.data().flush();
+    journal_.Flush();
+    summary_.data().Flush();
 }
 
 // Accounts receivable
@@ -155,7 +155,7 @@ void Receivables::AccumulateArCharge(const InvoiceKeyRecord& key, const BillingR
     const std::optional<MediaTypeRecord> type = LookUpMediaType(key.clientCode, key.mediaType);
     invoice_->lastKey = key;
     invoice_->total += type && type->billsNetOnly() ? charge.netAmount.number() : charge.amounts().total();
-    invoice_->discount.add(charge, run_.invoiceDate);
+    invoice_->discount.Add(charge, run_.invoiceDate);
 }
 
 void Receivables::WriteArCharge(const OpenInvoice& invoice) {
@@ -165,7 +165,7 @@ void Receivables::WriteArCharge(const OpenInvoice& invoice) {
     if (!type) type = LookUpMediaType(key.clientCode, key.mediaType);
 
     const DateTime now = run_.station.clock.now();
-    const std::string stamp = Concat(StoredDate::of(now).yymmdd(), ZeroFilled(now.hour, 2),
+    const std::string stamp = Concat(StoredDate::Of(now).yymmdd(), ZeroFilled(now.hour, 2),
                                      ZeroFilled(now.minute, 2), ZeroFilled(now.second, 2));
     ArChargeRecord record;
     record.clientCode = key.clientCode;
@@ -184,19 +184,19 @@ void Receivables::WriteArCharge(const OpenInvoice& invoice) {
     PutAmount(record.amount, invoice.total, describe);
     PutAmount(record.discountAmount, invoice.discount.total(), describe);
 
-    run_.position.useIndex(kReceivablesSlot, kNewReceivablesIndex);
-    charges_.add(record);
+    run_.position.UseIndex(kReceivablesSlot, kNewReceivablesIndex);
+    charges_.Add(record);
 }
 
 std::optional<MediaTypeRecord> Receivables::LookUpMediaType(const Text<4>& clientCode,
                                                             const Text<12>& mediaType) {
-    run_.position.useIndex(kMediaTypeSlot, types_.index().name());
-    return types_.find(MediaTypeKey(clientCode, mediaType));
+    run_.position.UseIndex(kMediaTypeSlot, types_.index().name());
+    return types_.Find(MediaTypeKey(clientCode, mediaType));
 }
 
-void Receivables::close() {
+void Receivables::Close() {
     if (invoice_) WriteArCharge(*invoice_);
-    charges_.data().flush();
+    charges_.data().Flush();
 }
 
 // Accounts payable
@@ -214,17 +214,17 @@ void PayablesCrossReference::UpdateApCrossReference(const InvoiceKeyRecord& key,
                                  .vendorInvoice = charge.vendorInvoiceNumber,
                                  .vendorCode = charge.vendorCode};
     NotePayablesOperation(run_.position, RecordOp::ReadByKey);
-    std::optional<ApCrossRefRecord> reference = references_.find(ApCrossRefFile().key(first));
+    std::optional<ApCrossRefRecord> reference = references_.Find(ApCrossRefFile().Key(first));
     NotePayablesOperation(run_.position, reference ? RecordOp::RewriteRecord : RecordOp::AddRecord);
     if (!reference) {
-        references_.add(first);
+        references_.Add(first);
         return;
     }
     PutAmount(reference->amount, MoneyText(charge.netAmount.number() + reference->amount.number()), [&] {
         return Concat("the cross reference of vendor ", charge.vendorCode, ", invoice ",
                       charge.vendorInvoiceNumber);
     });
-    references_.rewrite(*reference);
+    references_.Rewrite(*reference);
 }
 
 }  // namespace ordax

@@ -31,7 +31,7 @@ public:
 
     /// Credits each billing line to its account and debits their total to the receivables account.
     void PostGlTransactions(const InvoiceKeyRecord& key, const BillingRecord& charge);
-    void close();
+    void Close();
 
 private:
     struct AccountTotals {
@@ -40,8 +40,8 @@ private:
     };
 
     void WriteGlTransaction(const GlTransactionRecord& line);
-    GlSummaryRecord summaryOf(const GlTransactionRecord& line) const;
-    std::optional<GlSummaryRecord> findSummary(std::string_view glAccount);
+    GlSummaryRecord SummaryOf(const GlTransactionRecord& line) const;
+    std::optional<GlSummaryRecord> FindSummary(std::string_view glAccount);
     void UpdateGlSummary(std::string_view glAccount, const AccountTotals& totals);
 
     const PostingRun& run_;
@@ -59,7 +59,7 @@ public:
     /// The keys come in invoice order.
     void AccumulateArCharge(const InvoiceKeyRecord& key, const BillingRecord& charge);
     /// Writes the last invoice too.
-    void close();
+    void Close();
 
 private:
     struct OpenInvoice {
@@ -84,7 +84,7 @@ public:
     explicit PayablesCrossReference(const PostingRun& run);
 
     void UpdateApCrossReference(const InvoiceKeyRecord& key, const BillingRecord& charge);
-    void close() { references_.data().flush(); }
+    void Close() { references_.data().Flush(); }
 
 private:
     const PostingRun& run_;

@@ -17,8 +17,8 @@ constexpr BatchWording kWording{
 void ClearLowerScreen(Console& console) { ClearRows(console, 6, kStatusRow); }
 
 void DrawStatusRule(Console& console) {
-    console.setColour(kNormal);
-    console.printAt(22, 1, Repeat(kDoubleBox.horizontal, Console::kLineWidth));
+    console.SetColour(kNormal);
+    console.PrintAt(22, 1, Repeat(kDoubleBox.horizontal, Console::kLineWidth));
 }
 
 // The runs of blanks in the long texts make them wrap between words at column 80.
@@ -26,15 +26,15 @@ void DrawStatusRule(Console& console) {
 /// True when the operator wants to go on.
 bool ShowMonthEndIntro(Console& console) {
     ShowTitleBox(console, {29, "ORDAX MEDIA BILLING SYSTEM"}, {37, "End of Month"});
-    console.printLines({
+    console.PrintLines({
         "",
         "   You have selected the 'End of Month' Menu option.  This option prints           a journal of the media billed in the current month.  Once the journal",
         "   is printed, a new journal is started for the next month's billing.",
         "",
         "   Please be sure that this is what you want to do.                                Press ENTER to continue or ESC to return to the menu.",
     });
-    console.beep();
-    const bool goOn = console.waitEnterOrEsc() == key::Enter;
+    console.Beep();
+    const bool goOn = console.WaitEnterOrEsc() == key::Enter;
     ClearLowerScreen(console);
     return goOn;
 }
@@ -47,29 +47,29 @@ bool AskJournalPrinted(Console& console) {
 
 void ShowJournalNotPrinted(BatchFrame& frame) {
     Console& console = frame.console;
-    console.locate(10, 1);
-    console.printLines(
+    console.Locate(10, 1);
+    console.PrintLines(
         {"    Due to the previous problem,the Media Billing General Ledger                    journal has not been completely printed.",
          ""});
     if (frame.block.glInstalled != 0) {
-        console.printLines(
+        console.PrintLines(
             {"    The media billing totals have not been transferred to the General               Ledger System.",
              ""});
     }
-    console.printLines({"    After the problem is fixed, be sure to select End of Month again.", "",
+    console.PrintLines({"    After the problem is fixed, be sure to select End of Month again.", "",
                         "                         Press ESC to continue"});
-    console.beep();
-    console.waitFor({key::Esc});
+    console.Beep();
+    console.WaitFor({key::Esc});
 }
 
 void OfferToAdvanceTheMonth(BatchFrame& frame) {
     Console& console = frame.console;
-    console.beep();
+    console.Beep();
     ShowCentredMessage(console, 12, "There are no General Ledger records to process. Can't continue.");
     ShowCentredMessage(console, 14, "Press ESC to return to menu, or ENTER to update Media Billing date.");
-    if (console.waitEnterOrEsc() == key::Esc) return;
+    if (console.WaitEnterOrEsc() == key::Esc) return;
     frame.block.runState = RunState::DateOnly;
-    AdvanceBillingMonth(ReadBillingPeriod(frame.station)).run(frame.station.files);
+    AdvanceBillingMonth(ReadBillingPeriod(frame.station)).Run(frame.station.files);
     ClearLowerScreen(console);
     ShowCentredMessage(console, 12, frame.block.suite.menuMessage = kDateUpdated);
 }
@@ -85,9 +85,9 @@ bool BuildJournalKeyFile(BatchFrame& frame) {
 /// Without a general ledger nobody needs the journal any more. Its purge begins the commit that MONTHGL
 /// completes by advancing the period, so that the one never happens without the other.
 void PurgeJournalFiles(Workstation& station) {
-    const Commit purge = Commit{""}.remove(kJournalFile).remove(kJournalKeyFile);
-    AdvanceBillingMonth(ReadBillingPeriod(station)).then(purge).begin(station.files);
-    purge.apply(station.files);
+    const Commit purge = Commit{""}.Remove(kJournalFile).Remove(kJournalKeyFile);
+    AdvanceBillingMonth(ReadBillingPeriod(station)).Then(purge).Begin(station.files);
+    purge.Apply(station.files);
 }
 
 /// True when the month is to be closed.
@@ -108,9 +108,9 @@ bool PrintAndConfirmJournal(BatchFrame& frame) {
 }
 
 HandOver MonthEndExit(Workstation& station) {
-    station.files.removeQuietly(kJournalKeyFile);
+    station.files.RemoveQuietly(kJournalKeyFile);
     station.block.nextProgram = kMenuProgram;
-    return station.handOverToNext();
+    return station.HandOverToNext();
 }
 
 }  // namespace
@@ -124,11 +124,11 @@ HandOver MonthEnd(Workstation& station) {
     if (block.formFeedString == " ") block.formFeedString = kFormFeed;
     block.pageSetupString = block.printerResetString = " ";
     try {
-        if (!ShowMonthEndIntro(station.console)) return station.handOverToNext();
+        if (!ShowMonthEndIntro(station.console)) return station.HandOverToNext();
         if (!PrintAndConfirmJournal(frame)) return MonthEndExit(station);
         if (block.glInstalled == 0) PurgeJournalFiles(station);
         block.nextProgram = "MONTHGL";
-        return station.handOverToNext();
+        return station.HandOverToNext();
     } catch (const ProgramError& error) {
         frame.ErrorTrap(error);
         frame.PrintingNotSuccessful();

@@ -26,7 +26,7 @@ std::string LeftoverPostings(const Files& files, const GlPostingRecord& ofPeriod
     RecordFile<GlPostingRecord> leftovers{files, kLeftoverFile, OpenMode::UpdateOrCreate};
     std::string kept;
     for (int number = 1; number <= leftovers.count(); ++number) {
-        const GlPostingRecord posting = leftovers.read(number);
+        const GlPostingRecord posting = leftovers.Read(number);
         if (IsAllZero(posting.journalSource)) break;
         if (ImageOf(posting.postingDate) != ImageOf(ofPeriod.postingDate)) kept += ImageOf(posting);
     }
@@ -36,18 +36,18 @@ std::string LeftoverPostings(const Files& files, const GlPostingRecord& ofPeriod
 /// For each account its credit total and then its debit total, unless that is zero.
 std::string BuildGlInterface(const Files& files, GlPostingRecord posting) {
     JournalReader journal{files};
-    std::optional<GlTransactionRecord> line = journal.next();
+    std::optional<GlTransactionRecord> line = journal.Next();
     if (!line) throw ProgramError{ErrFileNotFound, Concat(kJournalKeyFile, " is missing or empty.")};
     std::string postings;
     while (line) {
         const Text<7> account = line->glAccount;
         double credits = 0;
         double debits = 0;
-        for (; line && line->glAccount == account; line = journal.next()) {
+        for (; line && line->glAccount == account; line = journal.Next()) {
             credits -= line->creditAmount.number();
             debits += line->debitAmount.number();
         }
-        posting.setAccount(account);
+        posting.SetAccount(account);
         for (const double total : {credits, debits}) {
             posting.amount = RoundToCents(total);
             if (Cents(total) != 0) postings += ImageOf(posting);
@@ -62,21 +62,21 @@ void CloseMonthIntoLedger(Workstation& station) {
     const GlPostingRecord ofPeriod = PostingFor(period);
     std::string postings = LeftoverPostings(files, ofPeriod);
     postings += BuildGlInterface(files, ofPeriod);
-    files.writeAll(kNewInterfaceFile, postings);
+    files.WriteAll(kNewInterfaceFile, postings);
     AdvanceBillingMonth(period)
-        .replace(kNewInterfaceFile, kInterfaceFile)
-        .remove(kLeftoverFile)
-        .remove(kJournalKeyFile)
-        .remove(kJournalFile)
-        .run(files);
+        .Replace(kNewInterfaceFile, kInterfaceFile)
+        .Remove(kLeftoverFile)
+        .Remove(kJournalKeyFile)
+        .Remove(kJournalFile)
+        .Run(files);
 }
 
 void AdvancePeriodOnly(Workstation& station) {
     // Without a general ledger, MONTHEND has begun the commit by purging the journal.
-    if (const std::optional<Commit> begun = Commit::pending(station.files)) {
-        begun->finish(station.files);
+    if (const std::optional<Commit> begun = Commit::Pending(station.files)) {
+        begun->Finish(station.files);
     } else {
-        AdvanceBillingMonth(ReadBillingPeriod(station)).run(station.files);
+        AdvanceBillingMonth(ReadBillingPeriod(station)).Run(station.files);
     }
 }
 
@@ -88,11 +88,11 @@ void ShowOutcome(Workstation& station, std::string_view message) {
 }
 
 void ShowMonthCloseFailure(Console& console) {
-    console.beep();
+    console.Beep();
     ClearLowerScreen(console);
     ShowCentredMessage(console, 12, "Due to previous problem month end closing has not occured !");
     ShowCentredMessage(console, 14, "Correct and retry. Press any key to continue.");
-    console.waitKey();
+    console.WaitKey();
 }
 
 void HandleMonthCloseError(Workstation& station, const ProgramError& error) {
@@ -103,8 +103,8 @@ void HandleMonthCloseError(Workstation& station, const ProgramError& error) {
                RunningNumber(error.place()), "Program ", station.block.programName, " - Press ENTER");
     ShowErrorDetail(station.console, error);
     ClearRow(station.console, kStatusRow);
-    station.console.print(station.block.fileErrorText(number).value_or(other));
-    station.console.waitEnterOrEsc(OtherKeys::Beep);
+    station.console.Print(station.block.fileErrorText(number).value_or(other));
+    station.console.WaitEnterOrEsc(OtherKeys::Beep);
     ClearRow(station.console, kStatusRow);
 }
 
@@ -128,11 +128,11 @@ void MonthGlMain(Workstation& station) {
 
 HandOver MonthGl(Workstation& station) {
     CommonBlock& block = station.block;
-    if (!block.startedBySuite()) return HandOver::end();
+    if (!block.startedBySuite()) return HandOver::End();
     const DateTime today = station.clock.now();
     block.runDate = today.dateText();
     if (block.runState == RunState::TodayDate || block.workDate.empty())
-        block.workDate = ImageOf(StoredDate::of(today));
+        block.workDate = ImageOf(StoredDate::Of(today));
     block.programName = "MONTHGL";
     block.nextProgram = kMenuProgram;
     try {
@@ -141,7 +141,7 @@ HandOver MonthGl(Workstation& station) {
         HandleMonthCloseError(station, error);
         ShowMonthCloseFailure(station.console);
     }
-    return station.handOverToNext();
+    return station.HandOverToNext();
 }
 
 }  // namespace ordax

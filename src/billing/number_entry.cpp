@@ -17,7 +17,7 @@ public:
         return shown;
     }
 
-    void closeUp() {
+    void CloseUp() {
         const std::size_t length = text_.size();
         std::erase(text_, ' ');
         text_.resize(length, ' ');
@@ -25,18 +25,18 @@ public:
 
     const std::string& text() const { return text_; }
 
-    KeyEffect press(KeyCode pressed) {
+    KeyEffect Press(KeyCode pressed) {
         constexpr std::array kFinishing{key::Enter,    key::Tab, key::Esc,  key::F9,  key::F10,
                                         key::ShiftTab, key::Up,  key::Down, key::Home};
         const bool leaves =
             (pressed == key::Left && place_ == 0) || (pressed == key::Right && place_ + 1 >= text_.size());
         if (leaves || std::ranges::count(kFinishing, pressed) > 0) return KeyEffect::Finish;
-        return (pressed.printable() ? type(pressed.character()) : edit(pressed)) ? KeyEffect::Taken
+        return (pressed.printable() ? Type(pressed.character()) : Edit(pressed)) ? KeyEffect::Taken
                                                                                  : KeyEffect::Refused;
     }
 
 private:
-    bool type(char character) {
+    bool Type(char character) {
         const bool fits = IsDigits({&character, 1}) || character == '.' || (character == '-' && place_ == 0);
         if (!fits || place_ == text_.size()) return false;
         if (place_ == 0) text_.assign(text_.size(), ' ');
@@ -44,7 +44,7 @@ private:
         return true;
     }
 
-    bool edit(KeyCode pressed) {
+    bool Edit(KeyCode pressed) {
         const bool inside = place_ < text_.size();
         if (pressed == key::Left) {
             --place_;
@@ -75,20 +75,20 @@ std::optional<std::string> EditScreenField(Workstation& station, int length) {
     const int column = console.column();
     NumberField field{length};
     KeyCode pressed;
-    console.setColour(station.block.inputColours());
-    console.showCursor(true);
+    console.SetColour(station.block.inputColours());
+    console.ShowCursor(true);
     for (KeyEffect effect = KeyEffect::Taken; effect != KeyEffect::Finish;) {
-        console.printAt(row, column, field.shown());
-        console.locate(row, column + field.place());
-        pressed = console.waitKey();
-        effect = field.press(pressed);
-        if (effect == KeyEffect::Refused) console.beep();
+        console.PrintAt(row, column, field.shown());
+        console.Locate(row, column + field.place());
+        pressed = console.WaitKey();
+        effect = field.Press(pressed);
+        if (effect == KeyEffect::Refused) console.Beep();
     }
-    field.closeUp();
-    console.printAt(row, column, field.shown());
-    console.locate(row, column);
-    console.showCursor(false);
-    console.setColour(kNormal);
+    field.CloseUp();
+    console.PrintAt(row, column, field.shown());
+    console.Locate(row, column);
+    console.ShowCursor(false);
+    console.SetColour(kNormal);
     return pressed == key::Esc ? std::nullopt : std::optional{field.text()};
 }
 

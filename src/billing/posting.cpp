@@ -22,15 +22,15 @@ public:
         return Text<5>{ZeroFilled(current_, 5)};
     }
 
-    void storeNextNumber() {
+    void StoreNextNumber() {
         parameters_.nextInvoiceNumber = StoredNextNumber(current_);
-        file_.write(1, parameters_);
-        file_.sync();
+        file_.Write(1, parameters_);
+        file_.Sync();
     }
 
 private:
     RecordFile<SuiteParameterRecord> file_;
-    SuiteParameterRecord parameters_ = file_.read(1);
+    SuiteParameterRecord parameters_ = file_.Read(1);
     int current_ = FirstInvoiceNumber(parameters_.nextInvoiceNumber.integer());
     std::optional<InvoiceKeyRecord> firstOfInvoice_;
 };
@@ -39,10 +39,10 @@ void StampKeptCharge(RecordFile<BillingRecord>& newMaster, const InvoiceKeyRecor
                      const StoredDate& invoiceDate) {
     const int number = key.newMasterRecordNumber.integer();
     if (number < 1) return;
-    BillingRecord charge = newMaster.read(number);
+    BillingRecord charge = newMaster.Read(number);
     charge.invoiceNumber = key.invoiceNumber;
     charge.invoiceDate = invoiceDate;
-    newMaster.write(number, charge);
+    newMaster.Write(number, charge);
 }
 
 }  // namespace
@@ -59,31 +59,31 @@ void PostInvoiceKeys(Workstation& station, const BillingOptions& options, RunPos
     std::optional<PayablesCrossReference> payables;
     // These two are there in every run, empty when the receivables interface is off.
     for (const std::string_view name : {kNewReceivables, kNewReceivablesIndex})
-        files.open(name, OpenMode::UpdateOrCreate);
+        files.Open(name, OpenMode::UpdateOrCreate);
     if (station.block.arInstalled != 0) receivables.emplace(run);
     if (station.block.apInstalled != 0) payables.emplace(run);
 
     Progress progress{station, keys.count()};
     for (int number = 1; number <= keys.count(); ++number, progress.UpdateProgress()) {
         position.recordNumber = number;
-        InvoiceKeyRecord key = keys.read(number);
+        InvoiceKeyRecord key = keys.Read(number);
         if (IsAllZero(key.clientCode)) continue;
         key.invoiceNumber = numbering.AssignInvoiceNumber(key);
-        keys.write(number, key);
+        keys.Write(number, key);
 
-        const BillingRecord charge = charges.read(key.chargeRecordNumber.integer());
+        const BillingRecord charge = charges.Read(key.chargeRecordNumber.integer());
         ledger.PostGlTransactions(key, charge);
         if (receivables) receivables->AccumulateArCharge(key, charge);
         if (payables) payables->UpdateApCrossReference(key, charge);
         StampKeptCharge(newMaster, key, options.invoiceDate);
     }
 
-    ledger.close();
-    if (receivables) receivables->close();
-    if (payables) payables->close();
-    keys.flush();
-    newMaster.flush();
-    numbering.storeNextNumber();
+    ledger.Close();
+    if (receivables) receivables->Close();
+    if (payables) payables->Close();
+    keys.Flush();
+    newMaster.Flush();
+    numbering.StoreNextNumber();
     CheckNetworkCommit(station, kSuiteParameterFile);
 }
 

@@ -9,11 +9,11 @@ namespace {
 
 void KillWorkFiles(const Files& files, std::initializer_list<std::string_view> names) {
     try {
-        if (Commit::isPending(files)) return;
+        if (Commit::IsPending(files)) return;
     } catch (const ProgramError&) {
         return;  // When in doubt they stay; the next run writes over them.
     }
-    for (const std::string_view name : names) files.removeQuietly(name);
+    for (const std::string_view name : names) files.RemoveQuietly(name);
 }
 
 std::vector<std::string> ItemsOf(std::string_view text) {
@@ -48,10 +48,10 @@ std::string BillingRunInfo(const BillingOptions& options) {
 }
 
 std::optional<StoredDate> ReadInvoiceDate(const Files& files) {
-    const bool exists = files.exists(kBillingRunInfoFile);
-    const std::vector<std::string> items = ItemsOf(exists ? files.readAll(kBillingRunInfoFile) : "");
+    const bool exists = files.Exists(kBillingRunInfoFile);
+    const std::vector<std::string> items = ItemsOf(exists ? files.ReadAll(kBillingRunInfoFile) : "");
     if (items.size() < 4 || items[3].empty()) {
-        if (!files.exists(kInvoiceKeyFile) || files.open(kInvoiceKeyFile, OpenMode::Read).size() == 0)
+        if (!files.Exists(kInvoiceKeyFile) || files.Open(kInvoiceKeyFile, OpenMode::Read).size() == 0)
             return std::nullopt;
         throw ProgramError::RecordsLost(exists ? ErrPastEndOfFile : ErrFileNotFound, kBillingRunInfoFile,
                                         exists ? "is cut short" : "is missing");

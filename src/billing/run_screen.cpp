@@ -32,11 +32,11 @@ bool ShowReportAndWait(Console& console, const ProgramError& error, std::string_
     const int row = fits ? kReportRow : kReportRow - 1;
     ShowErrorDetail(console, error, row);
     ClearRows(console, row, kScreenRows);
-    console.printAt(row, 1, first.substr(0, Console::kLineWidth));
-    console.printAt(row + 1, 1, second);
-    if (!fits) console.locate(kScreenRows, 1);
-    console.print(codes);
-    const KeyCode answer = console.waitFor({key::Esc, key::Enter, kLogOffKey});
+    console.PrintAt(row, 1, first.substr(0, Console::kLineWidth));
+    console.PrintAt(row + 1, 1, second);
+    if (!fits) console.Locate(kScreenRows, 1);
+    console.Print(codes);
+    const KeyCode answer = console.WaitFor({key::Esc, key::Enter, kLogOffKey});
     ClearRows(console, kReportRow + 1, kScreenRows);
     return answer != kLogOffKey;
 }
@@ -49,7 +49,7 @@ void ShowBillRunHeader(Workstation& station) {
     };
     ShowTitleBox(station.console, centred(station.block.screenTitle),
                  centred("Bill Clients and Print Invoices"));
-    station.console.printAt(3, 71, station.block.programName);
+    station.console.PrintAt(3, 71, station.block.programName);
 }
 
 void ClearWorkArea(Console& console) { ClearRows(console, 5, 23); }
@@ -60,7 +60,7 @@ void ShowStepTitle(Console& console, std::string_view title) {
 
 KeyCode FlushAndWaitEscOrEnter(Console& console) {
     console.ClearTypeAhead();
-    return console.waitEnterOrEsc();
+    return console.WaitEnterOrEsc();
 }
 
 Progress::Progress(Workstation& station, int total)
@@ -71,24 +71,24 @@ Progress::Progress(Workstation& station, int total)
 void Progress::ShowProgressScreen() {
     startSecond_ = clock_.now().secondOfDay();
     ClearRows(console_, 12, 19);
-    console_.printAt(12, 20, Concat("# of Records to Process ", RunningNumber(total_)));
-    console_.printAt(14, 20, "Processing Record # ");
-    console_.printAt(17, 20, "Est. to complete          Minutes  From  ");
+    console_.PrintAt(12, 20, Concat("# of Records to Process ", RunningNumber(total_)));
+    console_.PrintAt(14, 20, "Processing Record # ");
+    console_.PrintAt(17, 20, "Est. to complete          Minutes  From  ");
 }
 
 void Progress::UpdateProgress() {
-    if (++done_ <= total_) console_.printAt(14, 41, RightJustify(std::to_string(done_), 8));
+    if (++done_ <= total_) console_.PrintAt(14, 41, RightJustify(std::to_string(done_), 8));
     if (done_ != 10 && done_ % 50 != 0) return;
     const DateTime now = clock_.now();
     const double minutes =
         (total_ - done_) * (static_cast<double>(now.secondOfDay() - startSecond_) / done_) / 60;
     if (minutes > 0) {
-        console_.printAt(17, 37, FormatPrintImage("######.#", minutes));
-        console_.printAt(
+        console_.PrintAt(17, 37, FormatPrintImage("######.#", minutes));
+        console_.PrintAt(
             17, 60,
             FormatPrintImage("##", now.hour > 12 ? now.hour - 12 : now.hour) + now.timeText().substr(2));
     }
-    console_.refresh();
+    console_.Refresh();
 }
 
 bool ReportRunError(Workstation& station, RunProgramName program, const ProgramError& error,
@@ -101,7 +101,7 @@ bool ReportRunError(Workstation& station, RunProgramName program, const ProgramE
     const std::string where =
         Concat("File=", RunningNumber(position.slot), ' ', file, posting ? " last inv " : " last m ",
                RunningNumber(position.recordNumber), posting ? " " + position.reportText : "");
-    console.beep();
+    console.Beep();
 
     bool abort = true;
     const std::optional<ShortReport> brief = ShortReportOf(error, station.block);
@@ -119,7 +119,7 @@ bool ReportRunError(Workstation& station, RunProgramName program, const ProgramE
                               Concat(kPlainSupportLine, posting ? "" : "  ", where), posting ? codes : "");
     }
     if (!abort) {
-        console.beep();
+        console.Beep();
         PrintCentred(console, 20, station.block.suite.menuMessage = "**Log off of Ordax now!**");
     }
     return abort;

@@ -40,7 +40,7 @@ struct RunPosition {
     int indexStatus = 0;
     int payablesOperation = 0;
 
-    void useIndex(int number, std::string_view name) {
+    void UseIndex(int number, std::string_view name) {
         slot = number;
         indexFile = name;
     }

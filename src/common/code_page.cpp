@@ -68,11 +68,11 @@ std::string_view WithoutByteOrderMark(std::string_view utf8) {
     return utf8;
 }
 
-std::string BoxGlyphs::top(int width) const {
+std::string BoxGlyphs::Top(int width) const {
     return Concat(topLeft, Repeat(horizontal, width - 2), topRight);
 }
 
-std::string BoxGlyphs::bottom(int width) const {
+std::string BoxGlyphs::Bottom(int width) const {
     return Concat(bottomLeft, Repeat(horizontal, width - 2), bottomRight);
 }
 

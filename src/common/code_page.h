@@ -34,8 +34,8 @@ std::string_view WithoutByteOrderMark(std::string_view utf8);
 struct BoxGlyphs {
     char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
 
-    std::string top(int width) const;
-    std::string bottom(int width) const;
+    std::string Top(int width) const;
+    std::string Bottom(int width) const;
 };
 
 inline constexpr BoxGlyphs kSingleBox{'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};

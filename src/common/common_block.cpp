@@ -2,7 +2,7 @@
 
 namespace ordax {
 
-void CommonBlock::requireSuite() const {
+void CommonBlock::RequireSuite() const {
     if (!startedBySuite()) {
         throw ProgramError{ErrNotStartedByMenu, "This program must be started from the menu: run ordax."};
     }

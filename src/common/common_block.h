@@ -98,14 +98,14 @@ struct CommonBlock {
 
     bool startedBySuite() const { return runState != RunState::NotChained; }
     /// Raises `ErrNotStartedByMenu` unless the program was started through the suite.
-    void requireSuite() const;
+    void RequireSuite() const;
     /// The message that the block holds for a file or device error; nothing for any other error.
     std::optional<std::string> fileErrorText(ErrorNumber number) const;
     Colour inputColours() const { return MakeColour(inputForeColor, inputBackColor); }
 
     /// Gives every member to `archive`, which stores or loads it.
     template <typename Archive>
-    void transfer(Archive& archive) {
+    void Transfer(Archive& archive) {
         archive(runState, screenTitle, programName, nextProgram, reportOptions, headerText,
                 indexCleanupErrorText, noRecordsText, printerErrorText, permissionDeniedText,
                 diskNotReadyText, diskFullText, tooManyFilesText, deviceIoErrorText, diskMediaErrorText,

@@ -51,7 +51,7 @@ public:
 
     /// Errors of the index engine are reported as a damaged index, whatever their number.
     bool insideIndex() const { return insideIndex_ || number_ == ErrIndexDamaged; }
-    void markInsideIndex() { insideIndex_ = true; }
+    void MarkInsideIndex() { insideIndex_ = true; }
 
     /// The file at fault; empty when the error is not about one.
     const std::string& file() const { return file_; }

@@ -13,7 +13,7 @@ int StationString::code(std::size_t position) const {
     return position <= text.size() ? static_cast<unsigned char>(text[position - 1]) : 0;
 }
 
-void StationString::setCode(std::size_t position, int value) {
+void StationString::SetCode(std::size_t position, int value) {
     if (text.size() < OptionsRequest2) text.resize(OptionsRequest2, ' ');
     text[position - 1] = static_cast<char>(value);
 }
@@ -23,17 +23,17 @@ Colour StationString::colours(Position pair) const {
     return colour.fore == colour.back ? kNormal : colour;
 }
 
-void StationString::setColours(Position pair, Colour colour) {
-    setCode(pair, colour.fore);
-    setCode(pair + 1, colour.back);
+void StationString::SetColours(Position pair, Colour colour) {
+    SetCode(pair, colour.fore);
+    SetCode(pair + 1, colour.back);
 }
 
 std::string StationString::stationCode() const {
     return std::string{Mid(text, StationCode, kStationCodeLength)};
 }
 
-void StationString::setStationCode(std::string_view stationCode) {
-    for (std::size_t i = 0; i < kStationCodeLength; ++i) setCode(StationCode + i, stationCode.at(i));
+void StationString::SetStationCode(std::string_view stationCode) {
+    for (std::size_t i = 0; i < kStationCodeLength; ++i) SetCode(StationCode + i, stationCode.at(i));
 }
 
 bool StationString::isKey(KeyCode pressed, Position position) const {

@@ -36,14 +36,14 @@ struct StationString {
     std::string text;
 
     int code(std::size_t position) const;
-    void setCode(std::size_t position, int value);
+    void SetCode(std::size_t position, int value);
     /// A pair that could not be read, as in an empty string, gives the normal colours.
     Colour colours(Position pair) const;
-    void setColours(Position pair, Colour colour);
+    void SetColours(Position pair, Colour colour);
 
     bool networkFlag() const { return code(NetworkFlag) != 0; }
     std::string stationCode() const;
-    void setStationCode(std::string_view stationCode);
+    void SetStationCode(std::string_view stationCode);
     DateOrder dateOrder() const {
         return code(DateOrderFlag) == 0 ? DateOrder::DayFirst : DateOrder::MonthFirst;
     }

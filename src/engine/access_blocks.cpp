@@ -10,7 +10,7 @@ constexpr std::string_view kNotInFile = "*** Not in file ***";
 /// Reads by the key that is in the record. When there is no such record, `name` gets `notFoundText`.
 template <RecordLayout Record, std::size_t Width>
 Lookup ReadName(FileAccessBlock<Record>& file, Text<Width>& name, std::string_view notFoundText) {
-    const bool found = file.succeeds(ReadByKey);
+    const bool found = file.Succeeds(ReadByKey);
     if (!found) name = notFoundText;
     return {found, name.str()};
 }
@@ -36,21 +36,21 @@ void RecordAccess::Noting(RecordOp op, Operation operation) {
 
 void RecordAccess::ReadEach(std::string_view prefix,
                             const std::function<void(std::string_view image)>& visit) {
-    Noting(ReadNext, [&] { manager().forEach(prefix, visit); });
+    Noting(ReadNext, [&] { manager().ForEach(prefix, visit); });
 }
 
 void RecordAccess::Freeze() {
-    Noting(OpenFile, [&] { manager().freeze(); });
+    Noting(OpenFile, [&] { manager().Freeze(); });
 }
 
 RecordStatus RecordAccess::CallRecordManager(RecordOp op, std::span<char> record) {
     Noting(op, [&] {
         // Taken afresh for each change: had the lock file been replaced, a job could be at work unseen.
         const bool changes = op == AddRecord || op == RewriteRecord || op == DeleteRecord;
-        if (changes && !station_.locks.take(station_.locks.held()))
+        if (changes && !station_.locks.Take(station_.locks.held()))
             throw ProgramError{ErrLockFailed, Concat(kFilesInUse, "  Nothing was written.")};
         if (op == CreateFile) {
-            RecordManager::create(station_.files, fileName_,
+            RecordManager::Create(station_.files, fileName_,
                                   RecordFrom<ManagerHeader>(station_.block.newFileHeader));
         }
         if (op == OpenFile || op == CreateFile) {
@@ -67,26 +67,26 @@ RecordStatus RecordAccess::CallRecordManager(RecordOp op, std::span<char> record
 ClientFileAccess::ClientFileAccess(Workstation& station, RecordCall& call)
     : FileAccessBlock{station, call, ClientFile().name, true} {}
 
-Lookup ClientFileAccess::find(std::string_view clientCode) {
+Lookup ClientFileAccess::Find(std::string_view clientCode) {
     record.clientCode = clientCode;
     return ReadName(*this, record.name, kNotInFile);
 }
 
-std::optional<LookupList> ClientFileAccess::list() {
-    return listOf("Clients", &ClientRecord::clientCode, &ClientRecord::name);
+std::optional<LookupList> ClientFileAccess::List() {
+    return ListOf("Clients", &ClientRecord::clientCode, &ClientRecord::name);
 }
 
 EmployeeFileAccess::EmployeeFileAccess(Workstation& station, RecordCall& call)
     : FileAccessBlock{station, call, EmployeeFile().name, true} {}
 
-Lookup EmployeeFileAccess::find(std::string_view employeeCode) {
+Lookup EmployeeFileAccess::Find(std::string_view employeeCode) {
     record.employeeCode = employeeCode;
     return ReadName(*this, record.name,
                     employeeCode == "000" ? "* Not Assigned  *" : "* Not in Employee file *");
 }
 
-std::optional<LookupList> EmployeeFileAccess::list() {
-    return listOf("Employees", &EmployeeRecord::employeeCode, &EmployeeRecord::name);
+std::optional<LookupList> EmployeeFileAccess::List() {
+    return ListOf("Employees", &EmployeeRecord::employeeCode, &EmployeeRecord::name);
 }
 
 GlAccountFileAccess::GlAccountFileAccess(Workstation& station, RecordCall& call)
@@ -99,34 +99,34 @@ Lookup GlAccountFileAccess::LookupGlAccount(std::string_view account) {
     return lookup.found && record.isMemo() ? Lookup{false, "*** MEMO account not allowed"} : lookup;
 }
 
-std::optional<LookupList> GlAccountFileAccess::list() {
-    return listOf("General ledger accounts", &GlAccountRecord::account, &GlAccountRecord::name);
+std::optional<LookupList> GlAccountFileAccess::List() {
+    return ListOf("General ledger accounts", &GlAccountRecord::account, &GlAccountRecord::name);
 }
 
 ProfCategoryFileAccess::ProfCategoryFileAccess(Workstation& station, RecordCall& call)
     : FileAccessBlock{station, call, ProfCategoryFile().name, station.block.prInstalled != 0} {}
 
-Lookup ProfCategoryFileAccess::find(std::string_view category) {
+Lookup ProfCategoryFileAccess::Find(std::string_view category) {
     if (!installed()) return {true, "PROF. REPORTING NOT INSTALLED "};
     record.category = category;
     return ReadName(*this, record.name, kNotInFile);
 }
 
-std::optional<LookupList> ProfCategoryFileAccess::list() {
-    return listOf("Profit reporting categories", &ProfCategoryRecord::category, &ProfCategoryRecord::name);
+std::optional<LookupList> ProfCategoryFileAccess::List() {
+    return ListOf("Profit reporting categories", &ProfCategoryRecord::category, &ProfCategoryRecord::name);
 }
 
 MediaTypeFileAccess::MediaTypeFileAccess(Workstation& station, RecordCall& call)
     : FileAccessBlock{station, call, MediaTypeFile().name, station.block.billingInstalled != 0} {}
 
-Lookup MediaTypeFileAccess::find(const Text<4>& clientCode, std::string_view mediaType) {
+Lookup MediaTypeFileAccess::Find(const Text<4>& clientCode, std::string_view mediaType) {
     record.clientCode = clientCode;
     record.mediaType = mediaType;
     return ReadName(*this, record.description, "*** Not in media type file ***");
 }
 
-std::optional<LookupList> MediaTypeFileAccess::list(const Text<4>& clientCode) {
-    return listOf("Media types", &MediaTypeRecord::mediaType, &MediaTypeRecord::description, clientCode);
+std::optional<LookupList> MediaTypeFileAccess::List(const Text<4>& clientCode) {
+    return ListOf("Media types", &MediaTypeRecord::mediaType, &MediaTypeRecord::description, clientCode);
 }
 
 }  // namespace ordax

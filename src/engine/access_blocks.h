@@ -18,7 +18,7 @@ public:
 protected:
     /// Notes the operation in the program's `RecordCall` and performs it. Raises any error it meets.
     RecordStatus CallRecordManager(RecordOp op, std::span<char> record);
-    /// As `RecordManager::forEach`, noted as reading on.
+    /// As `RecordManager::ForEach`, noted as reading on.
     void ReadEach(std::string_view prefix, const std::function<void(std::string_view image)>& visit);
     void Freeze();
 
@@ -42,20 +42,20 @@ public:
 
     Record record;
 
-    RecordStatus perform(RecordOp op) { return CallRecordManager(op, BytesOf(record)); }
-    bool succeeds(RecordOp op) { return perform(op) == RecordStatus::StatusOk; }
-    void open() { perform(RecordOp::OpenFile); }
+    RecordStatus Perform(RecordOp op) { return CallRecordManager(op, BytesOf(record)); }
+    bool Succeeds(RecordOp op) { return Perform(op) == RecordStatus::StatusOk; }
+    void Open() { Perform(RecordOp::OpenFile); }
     /// For a report, which then shows the file as it was at one moment, however long the printing takes.
-    void openFrozen() {
-        open();
+    void OpenFrozen() {
+        Open();
         Freeze();
     }
-    void close() { perform(RecordOp::CloseFile); }
+    void Close() { Perform(RecordOp::CloseFile); }
 
 protected:
     /// `code` and `name` point to members of the record.
     template <typename Code, typename Name>
-    std::optional<LookupList> listOf(const char* title, Code code, Name name, std::string_view prefix = "") {
+    std::optional<LookupList> ListOf(const char* title, Code code, Name name, std::string_view prefix = "") {
         if (!installed()) return std::nullopt;
         LookupList list{title, {}};
         ReadEach(prefix, [&](std::string_view image) {
@@ -75,15 +75,15 @@ struct Lookup {
 class ClientFileAccess : public FileAccessBlock<ClientRecord> {
 public:
     ClientFileAccess(Workstation& station, RecordCall& call);
-    Lookup find(std::string_view clientCode);
-    std::optional<LookupList> list();
+    Lookup Find(std::string_view clientCode);
+    std::optional<LookupList> List();
 };
 
 class EmployeeFileAccess : public FileAccessBlock<EmployeeRecord> {
 public:
     EmployeeFileAccess(Workstation& station, RecordCall& call);
-    Lookup find(std::string_view employeeCode);
-    std::optional<LookupList> list();
+    Lookup Find(std::string_view employeeCode);
+    std::optional<LookupList> List();
 };
 
 class GlAccountFileAccess : public FileAccessBlock<GlAccountRecord> {
@@ -91,21 +91,21 @@ public:
     GlAccountFileAccess(Workstation& station, RecordCall& call);
     /// A memo account counts as not found.
     Lookup LookupGlAccount(std::string_view account);
-    std::optional<LookupList> list();
+    std::optional<LookupList> List();
 };
 
 class ProfCategoryFileAccess : public FileAccessBlock<ProfCategoryRecord> {
 public:
     ProfCategoryFileAccess(Workstation& station, RecordCall& call);
-    Lookup find(std::string_view category);
-    std::optional<LookupList> list();
+    Lookup Find(std::string_view category);
+    std::optional<LookupList> List();
 };
 
 class MediaTypeFileAccess : public FileAccessBlock<MediaTypeRecord> {
 public:
     MediaTypeFileAccess(Workstation& station, RecordCall& call);
-    Lookup find(const Text<4>& clientCode, std::string_view mediaType);
-    std::optional<LookupList> list(const Text<4>& clientCode);
+    Lookup Find(const Text<4>& clientCode, std::string_view mediaType);
+    std::optional<LookupList> List(const Text<4>& clientCode);
 };
 
 /// The block of one of media billing's own files.

@@ -12,7 +12,7 @@ void OpenAndRun(EntryProgram& program) {
     StartEntryProgram(program.station);
     if (program.HookSetup() == HookResult::Refuse) return;
 
-    FormDefinition definition = program.formDefinition();
+    FormDefinition definition = program.DefineForm();
     program.station.block.screenTitle = definition.title;
     program.screen.ClearScreenWithHeader();
     program.screen.ShowMessageLine(kNoticeRow, "*** Opening files ***", program.screen.prompt());
@@ -28,13 +28,13 @@ void OpenAndRun(EntryProgram& program) {
 }
 
 HandOver ShutDown(EntryProgram& program) {
-    program.station.console.showCursor(false);
+    program.station.console.ShowCursor(false);
     program.screen.ClearScreenWithHeader();
     program.HookCloseFiles();
     program.HookBeforeExit();
     if (!program.station.block.nextProgram.empty())
         program.screen.ShowMessageLine(kNoticeRow, "Loading next program.");
-    return program.station.handOverToNext();
+    return program.station.HandOverToNext();
 }
 
 void HandleEntryError(EntryProgram& program, const ProgramError& error) {
@@ -45,9 +45,9 @@ void HandleEntryError(EntryProgram& program, const ProgramError& error) {
 }  // namespace
 
 void StartEntryProgram(Workstation& station) {
-    station.console.showCursor(false);
+    station.console.ShowCursor(false);
     CommonBlock& block = station.block;
-    block.requireSuite();
+    block.RequireSuite();
     const auto copy = [&](StationString::Position pair, int& fore, int& back) {
         fore = block.station.code(pair);
         back = block.station.code(pair + 1);
@@ -68,7 +68,7 @@ HandOver RunEntryProgram(EntryProgram& program) {
         try {
             return ShutDown(program);
         } catch (const ProgramError& error) {
-            if (!HandleShutdownError(program.station, error)) return HandOver::end(error.what());
+            if (!HandleShutdownError(program.station, error)) return HandOver::End(error.what());
         }
     }
 }

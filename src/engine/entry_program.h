@@ -24,7 +24,7 @@ public:
     const Mode mode;
 
     /// The form, with its fields laid over `recordBuffer()`.
-    virtual FormDefinition formDefinition() = 0;
+    virtual FormDefinition DefineForm() = 0;
     /// The record of the main file.
     virtual std::span<char> recordBuffer() = 0;
 
@@ -60,9 +60,9 @@ public:
     virtual HookResult HookBeforeRewrite(EditOutcome /*outcome*/) { return HookResult::Accept; }
     virtual HookResult HookBeforeDelete() { return HookResult::Accept; }
 
-    bool succeeds(RecordOp op) { return HookAccessMainFile(op) == RecordStatus::StatusOk; }
+    bool Succeeds(RecordOp op) { return HookAccessMainFile(op) == RecordStatus::StatusOk; }
     std::string recordImage() { return std::string{ViewOf(recordBuffer())}; }
-    void showFields() { RedisplayFields(form, *this); }
+    void ShowFields() { RedisplayFields(form, *this); }
 
 private:
     std::string_view name_;

@@ -27,16 +27,16 @@ EditOutcome FieldEditor::EditRecordFields(const EditRequest& request) {
     screen_.ShowMessageLine(kCommandRow, request.entryPrompt, screen_.prompt());
     Passing passing;
     std::optional<std::string> entryValue;  // What the field held when the cursor came into it.
-    for (int field = form_.inputOrder().front(); field <= form_.fieldCount();) {
+    for (int field = form_.InputOrder().front(); field <= form_.fieldCount();) {
         if (!entryValue) entryValue = form_[field].value.text();
-        bringIntoView(field, request.entryPrompt, passing);
+        BringIntoView(field, request.entryPrompt, passing);
         const LineInput input = DispatchFieldType(field, passing);
         if (input.exitCode == ExitCode::ExitEscape) return EditOutcome::Escaped;
         if (input.exitKey == ExitKey::CompleteRecord) passing.recordCompleted = true;
         if (input.exitKey == ExitKey::PageDown) passing.restOfPageSkipped = true;
         if (input.exitKey == ExitKey::NextRow) passing.skipToRow = form_[field].row;
 
-        const bool accepted = storeAndCheck(field, input, *entryValue, request);
+        const bool accepted = StoreAndCheck(field, input, *entryValue, request);
         if (!accepted) passing = {};
         if (accepted || GoesBack(input.exitKey) || input.exitKey == ExitKey::PageUp) {
             field = ComputeNextField(form_, field, input.exitKey);
@@ -46,13 +46,13 @@ EditOutcome FieldEditor::EditRecordFields(const EditRequest& request) {
     }
     for (int field = 1; field <= form_.fieldCount(); ++field)
         duplicateValues_[field - 1] = form_[field].value.text();
-    screen_.clearRow(kPromptRow);
+    screen_.ClearRow(kPromptRow);
     return passing.recordCompleted ? EditOutcome::Completed : EditOutcome::PassedLastField;
 }
 
-void FieldEditor::bringIntoView(int field, std::string_view prompt, Passing& passing) {
+void FieldEditor::BringIntoView(int field, std::string_view prompt, Passing& passing) {
     if (form_[field].page != form_.currentPage()) {
-        form_.setPage(form_[field].page);
+        form_.SetPage(form_[field].page);
         form_.PaintFormPage();
         RedisplayFields(form_, hooks_);
         screen_.ShowMessageLine(kCommandRow, prompt, screen_.prompt());
@@ -90,7 +90,7 @@ LineInput FieldEditor::EditFieldLine(int field) {
         if (input.exitCode != ExitCode::ExitSpecialKey) return input;
         const std::optional<std::string> chosen = HandleSpecialKey(field, input);
         if (chosen && Length(*chosen) <= line.length) return {*chosen};
-        if (chosen) station_.console.beep();
+        if (chosen) station_.console.Beep();
     }
 }
 
@@ -103,13 +103,13 @@ std::optional<std::string> FieldEditor::HandleSpecialKey(int field, const LineIn
     } else if (const std::optional<LookupList> list = hooks_.HookSetLookupRange(field)) {
         return RunLookupWindow(station_, *list, input.text);
     } else {
-        station_.console.beep();
+        station_.console.Beep();
     }
     return std::nullopt;
 }
 
 /// The input is stored even when it is refused, so that nothing typed is lost.
-bool FieldEditor::storeAndCheck(int field, const LineInput& input, std::string_view entryValue,
+bool FieldEditor::StoreAndCheck(int field, const LineInput& input, std::string_view entryValue,
                                 const EditRequest& request) {
     const auto check = [&](std::string_view text) {
         return ValidateFieldInput(form_, field, text, request.searchEntryActive,
@@ -118,7 +118,7 @@ bool FieldEditor::storeAndCheck(int field, const LineInput& input, std::string_v
     const CheckedInput checked = check(input.text);
     // Shaped alike before they are compared: "07.50" that becomes " 7.50" is no change.
     const bool changed = TrimRight(checked.value) != TrimRight(check(entryValue).value);
-    form_[field].value.set(checked.value);
+    form_[field].value.Set(checked.value);
     form_.DisplayField(field);
     const bool accepted =
         checked.accepted &&
@@ -127,7 +127,7 @@ bool FieldEditor::storeAndCheck(int field, const LineInput& input, std::string_v
 
     const bool blankDayOrYear = !checked.accepted && checked.value.empty() &&
                                 (form_.isType(field, DateDay) || form_.isType(field, DateYear));
-    if (!accepted && !blankDayOrYear) station_.console.beep();
+    if (!accepted && !blankDayOrYear) station_.console.Beep();
     return accepted;
 }
 

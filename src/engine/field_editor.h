@@ -65,11 +65,11 @@ private:
         std::optional<DateTime> stampMoment;  ///< The parts of a stamp pass together, and share one moment.
     };
 
-    void bringIntoView(int field, std::string_view prompt, Passing& passing);
+    void BringIntoView(int field, std::string_view prompt, Passing& passing);
     LineInput DispatchFieldType(int field, Passing& passing);
     LineInput EditFieldLine(int field);
     std::optional<std::string> HandleSpecialKey(int field, const LineInput& input);
-    bool storeAndCheck(int field, const LineInput& input, std::string_view entryValue,
+    bool StoreAndCheck(int field, const LineInput& input, std::string_view entryValue,
                        const EditRequest& request);
 
     Workstation& station_;

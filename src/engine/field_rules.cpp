@@ -69,7 +69,7 @@ CheckedInput ValidateFieldInput(const Form& form, int field, std::string_view in
 }
 
 int ComputeNextField(const Form& form, int field, ExitKey exitKey) {
-    const std::vector<int> order = form.inputOrder();
+    const std::vector<int> order = form.InputOrder();
     const auto here = std::ranges::find(order, field);
     if (exitKey == ExitKey::PageUp) {
         const int page = std::max(form[field].page - 1, 0);

@@ -29,7 +29,7 @@ bool Form::yieldsToDay(int field) const {
            isType(field + 1, DateDay);
 }
 
-std::vector<int> Form::inputOrder() const {
+std::vector<int> Form::InputOrder() const {
     std::vector<int> order(fieldCount());
     std::iota(order.begin(), order.end(), 1);
     for (int field = 1; field < fieldCount(); ++field) {
@@ -38,7 +38,7 @@ std::vector<int> Form::inputOrder() const {
     return order;
 }
 
-void Form::turnPage(int direction) {
+void Form::TurnPage(int direction) {
     const int pages = 1 + static_cast<int>(std::ranges::count(definition_.lines, kEndOfPage));
     currentPage_ = (currentPage_ + pages + direction) % pages;
 }
@@ -52,7 +52,7 @@ void Form::PaintFormPage() const {
         if (line == kEndOfPage) {
             ++page;
         } else if (page == currentPage_ && row <= kCommandRow) {
-            screen.show(row++, 1, line);
+            screen.Show(row++, 1, line);
         }
     }
 }
@@ -61,7 +61,7 @@ void Form::DisplayField(int field) const {
     const FieldDefinition& shown = (*this)[field];
     if (shown.row == 0) return;
     const EntryScreen screen{station_};
-    screen.show(shown.row, shown.column, shown.hidden() ? Blanks(shown.value.length()) : shown.value.text(),
+    screen.Show(shown.row, shown.column, shown.hidden() ? Blanks(shown.value.length()) : shown.value.text(),
                 screen.field());
 }
 

@@ -44,7 +44,7 @@ public:
     FieldValue(Text<Width>& field) : bytes_{field.bytes()} {}
 
     std::string_view text() const { return ViewOf(bytes_); }
-    void set(std::string_view text) const { Store(bytes_, text); }
+    void Set(std::string_view text) const { Store(bytes_, text); }
     int length() const { return static_cast<int>(bytes_.size()); }
     bool blank() const { return IsBlank(text()); }
     double number() const { return NumberValue(text()); }
@@ -71,7 +71,7 @@ struct FieldDefinition {
     int page = 0;
 
     bool has(unsigned flag) const { return (flags & flag) == flag; }
-    void setRequired(bool required) { flags = required ? flags | kRequired : flags & ~kRequired; }
+    void SetRequired(bool required) { flags = required ? flags | kRequired : flags & ~kRequired; }
     bool hidden() const { return type == FieldType::TextField && decimals != 0; }
 };
 
@@ -98,12 +98,12 @@ public:
     /// False also when there is no such field.
     bool isType(int field, FieldType type) const;
     /// The field numbers in the order in which the input visits them.
-    std::vector<int> inputOrder() const;
+    std::vector<int> InputOrder() const;
 
     int currentPage() const { return currentPage_; }
-    void setPage(int page) { currentPage_ = page; }
+    void SetPage(int page) { currentPage_ = page; }
     /// Moves by one page, round from the last to the first and back.
-    void turnPage(int direction);
+    void TurnPage(int direction);
 
     void PaintFormPage() const;
     void DisplayField(int field) const;

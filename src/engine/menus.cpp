@@ -62,7 +62,7 @@ public:
           hintAlternation_{hintAlternation} {}
 
     /// `notice` stands in the place of the description until the next key.
-    KeyCode readCommand(std::string_view notice = "") {
+    KeyCode ReadCommand(std::string_view notice = "") {
         screen_.ClearBottomRows();
         line_.ShowCommandLine(screen_);
         if (notice.empty()) {
@@ -74,13 +74,13 @@ public:
         for (;;) {
             const KeyCode pressed = PollCommandKey();
             const bool moved = line_.MoveCommandHighlight(pressed);
-            if (const std::optional<KeyCode> command = moved ? std::nullopt : commandOf(pressed)) {
+            if (const std::optional<KeyCode> command = moved ? std::nullopt : CommandOf(pressed)) {
                 hintAlternation_ = false;
                 screen_.ClearBottomRows();
                 return *command;
             }
             if (!moved) {
-                station_.console.beep();
+                station_.console.Beep();
                 station_.console.ClearTypeAhead();
             }
             line_.ShowCommandLine(screen_);
@@ -93,18 +93,18 @@ private:
         while (hintAlternation_) {
             const auto left =
                 std::max(nextAlternation_ - station_.clock.elapsed(), std::chrono::milliseconds{0});
-            if (const std::optional<KeyCode> pressed = station_.console.waitKey(left)) return *pressed;
+            if (const std::optional<KeyCode> pressed = station_.console.WaitKey(left)) return *pressed;
             nextAlternation_ = station_.clock.elapsed() + kAlternationPeriod;
             if (hintShown_) {
                 ShowCommandDescription();
             } else {
-                showKeyHint();
+                ShowKeyHint();
             }
         }
-        return station_.console.waitKey();
+        return station_.console.WaitKey();
     }
 
-    std::optional<KeyCode> commandOf(KeyCode pressed) const {
+    std::optional<KeyCode> CommandOf(KeyCode pressed) const {
         const std::string& letters = line_.letters();
         const char letter = UpperCase(pressed.character());
         if (pressed == key::Enter || letter == letters[line_.highlight()])
@@ -121,18 +121,18 @@ private:
     }
 
     void ShowCommandDescription() {
-        screen_.clearRow(kPromptRow);
-        screen_.show(kPromptRow, 1,
+        screen_.ClearRow(kPromptRow);
+        screen_.Show(kPromptRow, 1,
                      Concat("Press <Enter> to ", definition_.commands[line_.highlight()].description, '.'),
                      screen_.field());
         hintShown_ = false;
     }
 
-    void showKeyHint() {
+    void ShowKeyHint() {
         constexpr std::string_view kArrow = "\xC4\xC4\xC4\xC4\x10";
-        screen_.clearRow(kPromptRow);
-        screen_.show(kPromptRow, 1, kArrow, MakeColour(30, 0));
-        screen_.show(kPromptRow, 1 + Length(kArrow),
+        screen_.ClearRow(kPromptRow);
+        screen_.Show(kPromptRow, 1, kArrow, MakeColour(30, 0));
+        screen_.Show(kPromptRow, 1 + Length(kArrow),
                      " Use <Tab>, <Space>, <Backspace>, <\x1B> or <\x1A> to change to another command.",
                      screen_.field());
         hintShown_ = true;
@@ -150,7 +150,7 @@ private:
 /// The commands that both menus have.
 void RunCommonCommand(KeyCode command, EntryProgram& program, const FieldEditor& editor) {
     if (command == key::PgUp || command == key::PgDn) {
-        program.form.turnPage(command == key::PgDn ? 1 : -1);
+        program.form.TurnPage(command == key::PgDn ? 1 : -1);
     } else if (command == key::Help) {
         editor.help().RunHelpWindow(HelpFile::kGeneral);
     } else {
@@ -161,7 +161,7 @@ void RunCommonCommand(KeyCode command, EntryProgram& program, const FieldEditor&
 
 void ShowFirstPage(Form& form) {
     if (form.currentPage() == 0) return;
-    form.setPage(0);
+    form.SetPage(0);
     form.PaintFormPage();
 }
 
@@ -183,8 +183,8 @@ void RunRecordMenu(EntryProgram& program, FieldEditor& editor, Search& search) {
     std::string_view notice;
     ShowFirstPage(program.form);
     for (bool browsing = true; browsing;) {
-        program.showFields();
-        const KeyCode command = menu.readCommand(std::exchange(notice, ""));
+        program.ShowFields();
+        const KeyCode command = menu.ReadCommand(std::exchange(notice, ""));
         if (command == key::Esc) {
             browsing = false;
         } else if (command == key::F2) {
@@ -207,7 +207,7 @@ void SearchAndBrowseRecords(EntryProgram& program, FieldEditor& editor) {
     if (result == SearchResult::MatchFound) RunRecordMenu(program, editor, *search);
     if (result == SearchResult::NoMoreMatches) {
         program.screen.ShowBottomMessage("Record not found.  Press any key to continue.");
-        program.station.console.waitKey();
+        program.station.console.WaitKey();
     }
 }
 
@@ -217,7 +217,7 @@ void RunEntryMenu(EntryProgram& program, FieldEditor& editor) {
     CommandMenu menu{program, kEntryMenu, !program.station.block.station.noPromptCycle()};
     for (;;) {
         program.form.PaintFormPage();
-        const KeyCode command = menu.readCommand();
+        const KeyCode command = menu.ReadCommand();
         if (command == key::Esc) return;
         if (command == key::F1) {
             RunAddLoop(program, editor);
@@ -226,7 +226,7 @@ void RunEntryMenu(EntryProgram& program, FieldEditor& editor) {
         } else {
             RunCommonCommand(command, program, editor);
         }
-        if (command != key::PgUp && command != key::PgDn) program.form.setPage(0);
+        if (command != key::PgUp && command != key::PgDn) program.form.SetPage(0);
     }
 }
 

@@ -17,15 +17,15 @@ constexpr std::string_view kMsgConflict =
     "Changed or removed by another user.  Nothing was done.  Press any key.";
 
 void ShowRecordStatus(EntryProgram& program, std::string_view message) {
-    program.station.console.beep();
+    program.station.console.Beep();
     program.screen.ShowBottomMessage(message);
-    program.station.console.waitKey();
+    program.station.console.WaitKey();
     program.screen.ClearBottomRows();
 }
 
 void ShowStoredVersion(EntryProgram& program) {
     program.HookRecordReloaded();
-    program.showFields();
+    program.ShowFields();
     ShowRecordStatus(program, kMsgReloaded);
 }
 
@@ -53,20 +53,20 @@ public:
     explicit PendingWrite(EntryProgram& program)
         : program_{program}, startBookmark_{SaveBookmark(program)}, recordImage_{program.recordImage()} {}
 
-    bool returnToRecord() const { return ReadByBookmark(program_, startBookmark_); }
+    bool ReturnToRecord() const { return ReadByBookmark(program_, startBookmark_); }
 
     /// Notes the record to go on from, for a write that takes this one out of its place. False when the
     /// stored record is no longer the one we began with.
-    bool noteNeighbour(Search& search) {
+    bool NoteNeighbour(Search& search) {
         const std::string edited = program_.recordImage();
         neighbour_ = search.FindNeighbourRecord();
-        const bool unchanged = returnToRecord() && program_.recordImage() == recordImage_;
+        const bool unchanged = ReturnToRecord() && program_.recordImage() == recordImage_;
         Store(program_.recordBuffer(), edited);
         if (!unchanged) ShowRecordStatus(program_, kMsgConflict);
         return unchanged;
     }
 
-    bool goOnFromNeighbour(Search& search) const { return search.RepositionAfterChange(neighbour_); }
+    bool GoOnFromNeighbour(Search& search) const { return search.RepositionAfterChange(neighbour_); }
 
     WriteOutcome WriteWithRetry(RecordOp writeOp) const {
         for (;;) {
@@ -82,7 +82,7 @@ private:
     /// Nothing when the record is as we first read it after all, so that the write can be tried again.
     std::optional<WriteOutcome> ResolveConcurrentChange() const {
         const std::string edited = program_.recordImage();
-        if (!returnToRecord()) {
+        if (!ReturnToRecord()) {
             ShowRecordStatus(program_, kMsgConflict);
             return WriteOutcome::Abandoned;
         }
@@ -102,7 +102,7 @@ private:
 
 bool CommitAddedRecord(EntryProgram& program) {
     if (program.HookBeforeAdd() == HookResult::Refuse) return false;
-    if (program.succeeds(AddRecord)) return true;
+    if (program.Succeeds(AddRecord)) return true;
     ShowRecordStatus(program, kMsgDuplicate);
     return false;
 }
@@ -119,7 +119,7 @@ bool AskToDelete(EntryProgram& program) {
         const LineInput answer = EditInputLine(program.station, line, "");
         if (answer.exitCode != ExitCode::ExitNormal || answer.text == "N") return false;
         if (answer.text == "Y") return true;
-        program.station.console.beep();
+        program.station.console.Beep();
     }
 }
 
@@ -132,9 +132,9 @@ void RunAddLoop(EntryProgram& program, FieldEditor& editor) {
         Store(program.recordBuffer(), "");
         if (program.HookPrepareNewRecord() == HookResult::Refuse) return;
         for (int field = 1; field <= program.form.fieldCount(); ++field) {
-            program.form[field].value.set(program.form[field].defaultValue);
+            program.form[field].value.Set(program.form[field].defaultValue);
         }
-        program.showFields();
+        program.ShowFields();
         do {
             if (editor.EditRecordFields(request) == EditOutcome::Escaped) return;
         } while (!CommitAddedRecord(program));
@@ -147,10 +147,10 @@ bool ChangeRecord(EntryProgram& program, FieldEditor& editor, Search& search) {
     if (program.HookBeforeChange() == HookResult::Refuse) return true;
     while (EditForRewrite(program, editor)) {
         const bool keyChanged = CurrentKey(program) != keyBeforeEdit;
-        if (keyChanged && !change.noteNeighbour(search)) return false;
+        if (keyChanged && !change.NoteNeighbour(search)) return false;
         switch (change.WriteWithRetry(RewriteRecord)) {
             case WriteOutcome::Written:
-                return keyChanged ? change.goOnFromNeighbour(search) : change.returnToRecord();
+                return keyChanged ? change.GoOnFromNeighbour(search) : change.ReturnToRecord();
             case WriteOutcome::Abandoned: return false;
             case WriteOutcome::Duplicate: ShowRecordStatus(program, kMsgDuplicate); break;
             case WriteOutcome::Redisplayed: break;
@@ -165,26 +165,26 @@ bool AskAndDeleteRecord(EntryProgram& program, Search& search) {
     if (!confirmed || program.HookBeforeDelete() == HookResult::Refuse) return true;
 
     PendingWrite deletion{program};
-    if (!deletion.noteNeighbour(search)) return false;
+    if (!deletion.NoteNeighbour(search)) return false;
     const WriteOutcome outcome = deletion.WriteWithRetry(DeleteRecord);
-    if (outcome == WriteOutcome::Redisplayed) return deletion.returnToRecord();
-    if (outcome != WriteOutcome::Written || !deletion.goOnFromNeighbour(search)) return false;
-    program.form.setPage(0);
+    if (outcome == WriteOutcome::Redisplayed) return deletion.ReturnToRecord();
+    if (outcome != WriteOutcome::Written || !deletion.GoOnFromNeighbour(search)) return false;
+    program.form.SetPage(0);
     program.form.PaintFormPage();
     return true;
 }
 
 void RunSingleRecordMode(EntryProgram& program, FieldEditor& editor) {
     program.form.PaintFormPage();
-    if (!program.succeeds(ReadFirst)) {
+    if (!program.Succeeds(ReadFirst)) {
         Store(program.recordBuffer(), "");
-        if (!program.succeeds(AddRecord) || !program.succeeds(ReadFirst)) return;
+        if (!program.Succeeds(AddRecord) || !program.Succeeds(ReadFirst)) return;
     }
-    program.showFields();
+    program.ShowFields();
     if (program.HookBeforeChange() == HookResult::Refuse) return;
     while (EditForRewrite(program, editor) &&
            program.HookAccessMainFile(RewriteRecord) == ChangedByOtherUser) {
-        if (!program.succeeds(ReadFirst)) {
+        if (!program.Succeeds(ReadFirst)) {
             ShowRecordStatus(program, kMsgConflict);
             return;
         }

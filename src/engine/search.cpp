@@ -28,11 +28,11 @@ Bookmark SaveBookmark(EntryProgram& program) {
 
 bool ReadByBookmark(EntryProgram& program, const Bookmark& bookmark) {
     program.call.position = bookmark;
-    return program.succeeds(ReturnToPosition);
+    return program.Succeeds(ReturnToPosition);
 }
 
 std::optional<Search> Search::EnterSearchCriteria(EntryProgram& program, FieldEditor& editor) {
-    for (int field = 1; field <= program.form.fieldCount(); ++field) program.form[field].value.set("");
+    for (int field = 1; field <= program.form.fieldCount(); ++field) program.form[field].value.Set("");
     if (program.HookBeforeSearch() == HookResult::Refuse) return std::nullopt;
     const EditRequest request{"Enter search info & press <F9>.", nullptr, true};
     if (editor.EditRecordFields(request) == EditOutcome::Escaped) return std::nullopt;
@@ -59,9 +59,9 @@ SearchResult Search::ScanForMatch(SearchDirection direction, bool withoutCriteri
     withoutCriteria_ = withoutCriteria;
     const RecordCall& call = program_.call;
     for (int read = 1;; ++read) {
-        if (read % kRecordsBetweenKeyChecks == 0 && program_.station.console.takeEscape())
+        if (read % kRecordsBetweenKeyChecks == 0 && program_.station.console.TakeEscape())
             return SearchResult::SearchStopped;
-        if (!program_.succeeds(SelectSearchStep(direction))) return SearchResult::NoMoreMatches;
+        if (!program_.Succeeds(SelectSearchStep(direction))) return SearchResult::NoMoreMatches;
         direction = forward_ ? StepForward : StepBackward;
 
         program_.HookAccessMainFile(ComputeKey);
@@ -81,7 +81,7 @@ bool Search::MatchCriteria() const {
 }
 
 std::optional<Bookmark> Search::FindNeighbourRecord() {
-    if (!program_.succeeds(forward_ ? ReadNext : ReadPrevious)) return std::nullopt;
+    if (!program_.Succeeds(forward_ ? ReadNext : ReadPrevious)) return std::nullopt;
     return SaveBookmark(program_);
 }
 
@@ -91,9 +91,9 @@ bool Search::RepositionAfterChange(const std::optional<Bookmark>& neighbour) {
         if (!ReadByBookmark(program_, *neighbour)) return false;
         // One step back, so that the scan's first candidate is the neighbour itself.
         if (forward_) {
-            direction = program_.succeeds(ReadPrevious) ? StepForward : FromFirst;
+            direction = program_.Succeeds(ReadPrevious) ? StepForward : FromFirst;
         } else {
-            direction = program_.succeeds(ReadNext) ? StepBackward : FromLast;
+            direction = program_.Succeeds(ReadNext) ? StepBackward : FromLast;
         }
     }
     return ScanForMatch(direction, withoutCriteria_) == SearchResult::MatchFound;

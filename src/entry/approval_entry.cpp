@@ -33,11 +33,11 @@ FormDefinition ApprovalForm(ApprovalRecord& approval) {
                 "",
                 "",
                 "",
-                kSingleBox.top(Console::kLineWidth),
+                kSingleBox.Top(Console::kLineWidth),
                 Concat(kSingleBox.vertical,
                        "      Each record represents a Media Type that is approved for billing.      ",
                        kSingleBox.vertical),
-                kSingleBox.bottom(Console::kLineWidth),
+                kSingleBox.Bottom(Console::kLineWidth),
             },
             {
                 {approval.clientCode, TextField, 8, 35, kRequired | kCode},
@@ -66,26 +66,26 @@ class ApprovalProgram final : public EntryProgram {
 public:
     explicit ApprovalProgram(Workstation& workstation) : EntryProgram{workstation, "APRENTRY"} {}
 
-    FormDefinition formDefinition() override { return ApprovalForm(approval_); }
+    FormDefinition DefineForm() override { return ApprovalForm(approval_); }
     std::span<char> recordBuffer() override { return BytesOf(approval_); }
-    RecordStatus HookAccessMainFile(RecordOp op) override { return approvals_.perform(op); }
+    RecordStatus HookAccessMainFile(RecordOp op) override { return approvals_.Perform(op); }
     void HookBeforeExit() override { station.block.nextProgram = kMenuProgram; }
 
     HookResult HookOpenFiles() override {
-        approvals_.open();
-        others_.open();
-        clients_.open();
-        types_.open();
-        employees_.open();
+        approvals_.Open();
+        others_.Open();
+        clients_.Open();
+        types_.Open();
+        employees_.Open();
         return Accept;
     }
 
     void HookCloseFiles() override {
-        approvals_.close();
-        others_.close();
-        clients_.close();
-        types_.close();
-        employees_.close();
+        approvals_.Close();
+        others_.Close();
+        clients_.Close();
+        types_.Close();
+        employees_.Close();
     }
 
     HookResult HookPrepareNewRecord() override {
@@ -94,48 +94,48 @@ public:
     }
 
     HookResult HookBeforeChange() override {
-        keyBeingChanged_ = ApprovalFile().key(approval_);
+        keyBeingChanged_ = ApprovalFile().Key(approval_);
         return Accept;
     }
 
     HookResult HookValidateField(FieldExit exit) override {
-        if (exit.field != kMediaType) return AcceptIf(describe(exit.field));
-        screen.clearRow(kOverlapRow);
-        return describe(kMediaType) ? CheckApprovalOverlap() : Refuse;
+        if (exit.field != kMediaType) return AcceptIf(Describe(exit.field));
+        screen.ClearRow(kOverlapRow);
+        return Describe(kMediaType) ? CheckApprovalOverlap() : Refuse;
     }
 
-    void HookShowDescriptions(int field) override { describe(field); }
+    void HookShowDescriptions(int field) override { Describe(field); }
 
     std::optional<LookupList> HookSetLookupRange(int field) override {
-        if (field == kClient) return clients_.list();
-        if (field == kMediaType) return types_.list(approval_.clientCode);
-        if (field == kApprover) return employees_.list();
+        if (field == kClient) return clients_.List();
+        if (field == kMediaType) return types_.List(approval_.clientCode);
+        if (field == kApprover) return employees_.List();
         return std::nullopt;
     }
 
 private:
     /// Shows what the field's code stands for. False for a client or a media type that is not on file.
-    bool describe(int field) {
+    bool Describe(int field) {
         if (field > kApprover) return true;
         const FieldDefinition& entered = form[field];
-        const Lookup lookup = entered.value.blank() ? Lookup{true, ""} : find(field);
-        screen.show(entered.row, entered.column + entered.value.length() + 1,
+        const Lookup lookup = entered.value.blank() ? Lookup{true, ""} : Find(field);
+        screen.Show(entered.row, entered.column + entered.value.length() + 1,
                     LeftJustify(lookup.text, kScreenColumns));
         return lookup.found || field == kApprover;
     }
 
-    Lookup find(int field) {
-        if (field == kClient) return clients_.find(approval_.clientCode);
-        return field == kMediaType ? types_.find(approval_.clientCode, approval_.mediaType)
-                                   : employees_.find(approval_.approvedBy);
+    Lookup Find(int field) {
+        if (field == kClient) return clients_.Find(approval_.clientCode);
+        return field == kMediaType ? types_.Find(approval_.clientCode, approval_.mediaType)
+                                   : employees_.Find(approval_.approvedBy);
     }
 
     HookResult CheckApprovalOverlap() {
         ApprovalRecord& first = others_.record;
         first = {.clientCode = approval_.clientCode};
-        const bool hasOther = others_.installed() && others_.succeeds(RecordOp::ReadKeyAtLeast) &&
+        const bool hasOther = others_.installed() && others_.Succeeds(RecordOp::ReadKeyAtLeast) &&
                               first.clientCode == approval_.clientCode &&
-                              ApprovalFile().key(first) != keyBeingChanged_;
+                              ApprovalFile().Key(first) != keyBeingChanged_;
         const std::string_view message = hasOther ? OverlapMessage(approval_, first) : "";
         screen.ShowMessageLine(kOverlapRow, message, screen.warning());
         return AcceptIf(message.empty());

@@ -11,30 +11,30 @@ AuditLog::AuditLog(Workstation& station, RecordCall& call)
       log_{BillingAccess<AuditRecord>(station, call, name_)} {}
 
 void AuditLog::OpenAuditFile() {
-    dictionary_.open();
+    dictionary_.Open();
     if (FileOpenTest(station_.files, name_ + ".DAT") == OpenTestResult::FileNotFound) {
         CreateFileFromDictionary();
     } else {
-        log_.open();
+        log_.Open();
     }
 }
 
-void AuditLog::close() {
-    dictionary_.close();
-    log_.close();
+void AuditLog::Close() {
+    dictionary_.Close();
+    log_.Close();
 }
 
 void AuditLog::CreateFileFromDictionary() {
     const std::string& pattern = AuditLogPattern().name;
     dictionary_.record.fileName = pattern;
-    const std::optional<ManagerHeader> header = dictionary_.succeeds(RecordOp::ReadByKey)
-                                                    ? ManagerHeader::forNewFile(dictionary_.record)
+    const std::optional<ManagerHeader> header = dictionary_.Succeeds(RecordOp::ReadByKey)
+                                                    ? ManagerHeader::ForNewFile(dictionary_.record)
                                                     : std::nullopt;
     if (!header)
         throw ProgramError{ErrDictionaryEntry,
                            Concat("The file dictionary has no usable entry for ", pattern, '.')};
     station_.block.newFileHeader = ImageOf(*header);
-    log_.perform(RecordOp::CreateFile);
+    log_.Perform(RecordOp::CreateFile);
 }
 
 void AuditLog::LogAdded(const BillingRecord& charge) { WriteAuditRecord(charge, AuditAction::Added); }
@@ -45,7 +45,7 @@ void AuditLog::LogChange(const BillingRecord& before, const BillingRecord& after
 }
 
 void AuditLog::LogDeleted(BillingRecord charge) {
-    charge.setStamp(station_.clock.now());
+    charge.SetStamp(station_.clock.now());
     WriteAuditRecord(charge, AuditAction::Deleted);
 }
 
@@ -53,7 +53,7 @@ void AuditLog::WriteAuditRecord(const BillingRecord& image, std::string_view act
     log_.record = {image, Text<7>{action}, {}};
     try {
         // A log takes the same key any number of times, unless the header of its index says otherwise.
-        if (!log_.succeeds(RecordOp::AddRecord))
+        if (!log_.Succeeds(RecordOp::AddRecord))
             throw ProgramError{ErrIndexDamaged, Concat("The index ", name_, ".IDX refuses the entry.")};
     } catch (const ProgramError& error) {
         // Or the operator would take the charge itself for lost, and enter it again.

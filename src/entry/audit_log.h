@@ -11,7 +11,7 @@ public:
 
     /// A log that does not exist is created from the file dictionary; error 244 if that has no entry for it.
     void OpenAuditFile();
-    void close();
+    void Close();
 
     void LogAdded(const BillingRecord& charge);
     void LogChange(const BillingRecord& before, const BillingRecord& after);

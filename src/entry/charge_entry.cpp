@@ -46,31 +46,31 @@ class ChargeProgram final : public EntryProgram {
 public:
     explicit ChargeProgram(Workstation& workstation) : EntryProgram{workstation, "CHGENTRY"} {}
 
-    FormDefinition formDefinition() override { return ChargeForm(charge_); }
+    FormDefinition DefineForm() override { return ChargeForm(charge_); }
     std::span<char> recordBuffer() override { return BytesOf(charge_); }
 
     HookResult HookOpenFiles() override {
         handles_.HandleTableExtension();
-        master_.open();
-        clients_.open();
-        types_.open();
+        master_.Open();
+        clients_.Open();
+        types_.Open();
         log_.OpenAuditFile();
-        categories_.open();
-        accounts_.open();
+        categories_.Open();
+        accounts_.Open();
         return Accept;
     }
 
     void HookCloseFiles() override {
-        master_.close();
-        clients_.close();
-        types_.close();
-        log_.close();
-        categories_.close();
-        accounts_.close();
+        master_.Close();
+        clients_.Close();
+        types_.Close();
+        log_.Close();
+        categories_.Close();
+        accounts_.Close();
     }
 
     RecordStatus HookAccessMainFile(RecordOp op) override {
-        const RecordStatus status = master_.perform(op);
+        const RecordStatus status = master_.Perform(op);
         if (status != RecordStatus::StatusOk) return status;
         if (op == RecordOp::AddRecord) log_.LogAdded(charge_);
         if (op == RecordOp::RewriteRecord) log_.LogChange(beforeChange_, charge_);
@@ -78,11 +78,11 @@ public:
         return status;
     }
 
-    HookResult HookPrepareNewRecord() override { return beginEditing(); }
+    HookResult HookPrepareNewRecord() override { return BeginEditing(); }
 
     HookResult HookBeforeChange() override {
         beforeChange_ = charge_;
-        return beginEditing();
+        return BeginEditing();
     }
 
     void HookRecordReloaded() override { discountBasis_ = DiscountBasisOf(charge_); }
@@ -103,21 +103,21 @@ public:
     HookResult HookValidateChangedField(FieldExit exit) override { return ChargeFieldExit(exit, false); }
 
     std::optional<LookupList> HookSetLookupRange(int field) override {
-        if (field == Client) return clients_.list();
-        if (field == MediaType) return types_.list(charge_.clientCode);
-        if (LinePartOf(field) == LinePart::Account) return accounts_.list();
-        if (LinePartOf(field) == LinePart::Category) return categories_.list();
+        if (field == Client) return clients_.List();
+        if (field == MediaType) return types_.List(charge_.clientCode);
+        if (LinePartOf(field) == LinePart::Account) return accounts_.List();
+        if (LinePartOf(field) == LinePart::Category) return categories_.List();
         return std::nullopt;
     }
 
     void HookShowDescriptions(int field) override {
-        if (field == Client) showClient();
-        if (field == MediaType) showMediaType();
+        if (field == Client) ShowClient();
+        if (field == MediaType) ShowMediaType();
         if (field == RebateAmount) ShowChargeTotal();
     }
 
 private:
-    HookResult beginEditing() {
+    HookResult BeginEditing() {
         ResetAmountFieldTypes();
         ShowChargeTotal();
         refusedAmount_.reset();
@@ -129,18 +129,18 @@ private:
 
     HookResult ChargeFieldExit(FieldExit exit, bool adding) {
         const int field = exit.field;
-        form[VendorInvoice].setRequired(charge_.fromVendorInvoice());
-        if (field == Client) return AcceptIf(showClient());
+        form[VendorInvoice].SetRequired(charge_.fromVendorInvoice());
+        if (field == Client) return AcceptIf(ShowClient());
         if (field == MediaType) return ApplyMediaTypeToCharge(adding);
         if (field == BillingYear) CheckBillingDate();
         if (field == VendorNet && CheckVendorNet() == Refuse) return Refuse;
         if (field >= Gross && field <= MarkupPercent && (exit.changed || field == refusedAmount_))
-            return recompute(field);
+            return Recompute(field);
         if (field == NetAmount) CheckClientNet();
         if (field == DiscountPercent) UpdateDiscountAmount();
         if (field == DiscountAmount) SwitchDiscountExpiry();
         if (LinePartOf(field) == LinePart::Amount) {
-            if (exit.changed) showTotalAndClick();
+            if (exit.changed) ShowTotalAndClick();
             SwitchLineAccountFields(field);
         } else if (LinePartOf(field) != LinePart::None) {
             return ValidateLineAccount(field);
@@ -149,41 +149,41 @@ private:
     }
 
     HookResult ApplyMediaTypeToCharge(bool adding) {
-        if (!showMediaType()) return Refuse;
+        if (!ShowMediaType()) return Refuse;
         if (adding) ApplyLineDefaults(charge_, types_.record.defaults);
         if (method_ == BillingMethod::Net) {
             for (int field = CommissionAmount; field <= RebateCategory; ++field) {
-                form[field].value.set("");
+                form[field].value.Set("");
                 form[field].type = ProtectedField;
             }
         }
-        if (adding) showFields();
+        if (adding) ShowFields();
         return Accept;
     }
 
     void CheckBillingDate() {
         const std::string_view warning = BillingDateWarning(charge_, station.clock.now());
-        if (!warning.empty()) station.console.beep();
-        showWarning(warning);
+        if (!warning.empty()) station.console.Beep();
+        ShowWarning(warning);
     }
 
     HookResult CheckVendorNet() {
         const bool agrees = VendorNetAgrees(charge_);
-        showWarning(agrees ? "" : "Gross less commission is not equal to net amount.");
+        ShowWarning(agrees ? "" : "Gross less commission is not equal to net amount.");
         return AcceptIf(agrees);
     }
 
     void CheckClientNet() {
         if (ClientNetAgrees(charge_)) return;
-        station.console.beep();
-        showWarning("**WARNING: Client net billing does not equal vendor net charge.  Press <Esc>.");
+        station.console.Beep();
+        ShowWarning("**WARNING: Client net billing does not equal vendor net charge.  Press <Esc>.");
         screen.WaitEnterOrEsc();
-        showWarning("");
+        ShowWarning("");
     }
 
-    HookResult recompute(int field) {
+    HookResult Recompute(int field) {
         if (charge_.chargeStatus() == ChargeStatus::Invoiced) {
-            station.console.click(kClickHertz);
+            station.console.Click(kClickHertz);
             return Accept;
         }
         AmountChange change = AmountChange::VendorNetOrMarkupPercent;
@@ -191,29 +191,29 @@ private:
         if (field <= CommissionPercent) change = AmountChange::GrossOrCommissionPercent;
         const std::optional<BillingRecord> computed = RecomputeAmounts(charge_, change, method_);
         if (!computed || refusedAmount_)
-            showWarning(computed ? "" : "A computed amount would be too large for its field.");
+            ShowWarning(computed ? "" : "A computed amount would be too large for its field.");
         refusedAmount_ = computed ? std::nullopt : std::optional{field};
         if (!computed) return Refuse;
 
         charge_ = *computed;
         for (int shown = Gross; shown <= RebateAmount; ++shown) form.DisplayField(shown);
-        showTotalAndClick();
+        ShowTotalAndClick();
         return Accept;
     }
 
     HookResult ValidateLineAccount(int field) {
-        show(kLookupLine, "");
+        Show(kLookupLine, "");
         FieldDefinition& entered = form[field];
         if (entered.type == ProtectedField || (entered.value.blank() && !entered.has(kRequired)))
             return Accept;
         const bool isAccount = LinePartOf(field) == LinePart::Account;
         if (!(isAccount ? accounts_.installed() : categories_.installed())) {
-            entered.setRequired(false);
+            entered.SetRequired(false);
             return Accept;
         }
         const std::string_view code = entered.value.text();
-        const Lookup lookup = isAccount ? accounts_.LookupGlAccount(code) : categories_.find(code);
-        show(kLookupLine, Concat(code, " = ", lookup.text));
+        const Lookup lookup = isAccount ? accounts_.LookupGlAccount(code) : categories_.Find(code);
+        Show(kLookupLine, Concat(code, " = ", lookup.text));
         return AcceptIf(lookup.found);
     }
 
@@ -222,7 +222,7 @@ private:
         const bool used = form[amountField].value.number() != 0;
         for (const int field : {amountField + 1, amountField + 2}) {
             form[field].type = used ? NumericField : ProtectedField;
-            form[field].setRequired(used);
+            form[field].SetRequired(used);
         }
     }
 
@@ -241,7 +241,7 @@ private:
         if (!discounted) charge_.discountExpires = {};
         for (int field = ExpiryMonth; const FieldType type : kExpiryTypes) {
             form[field].type = discounted ? type : ProtectedField;
-            form[field].setRequired(discounted);
+            form[field].SetRequired(discounted);
             form.DisplayField(field++);
         }
     }
@@ -254,44 +254,44 @@ private:
     // The texts beside the fields
 
     /// False when the client is not on file.
-    bool showClient() {
+    bool ShowClient() {
         const Lookup client =
-            charge_.clientCode.blank() ? Lookup{false, ""} : clients_.find(charge_.clientCode);
-        show(kClientName, client.text);
+            charge_.clientCode.blank() ? Lookup{false, ""} : clients_.Find(charge_.clientCode);
+        Show(kClientName, client.text);
         return client.found;
     }
 
     /// False when the client has no such media type.
-    bool showMediaType() {
+    bool ShowMediaType() {
         const Lookup type = charge_.mediaType.blank() ? Lookup{false, ""}
-                                                      : types_.find(charge_.clientCode, charge_.mediaType);
-        show(kTypeDescription, type.text);
+                                                      : types_.Find(charge_.clientCode, charge_.mediaType);
+        Show(kTypeDescription, type.text);
         if (type.found) ShowBillingMethod();
         return type.found;
     }
 
     void ShowBillingMethod() {
         method_ = types_.record.method();
-        show(kMethodText, NamesOfMethod(types_.record.billingMethod.letter()).onCharge);
+        Show(kMethodText, NamesOfMethod(types_.record.billingMethod.letter()).onCharge);
     }
 
-    void ShowChargeTotal() { show(kTotal, FormatPrintImage("#######.##", charge_.amounts().total())); }
+    void ShowChargeTotal() { Show(kTotal, FormatPrintImage("#######.##", charge_.amounts().total())); }
 
-    void showTotalAndClick() {
+    void ShowTotalAndClick() {
         ShowChargeTotal();
-        station.console.click(kClickHertz);
+        station.console.Click(kClickHertz);
     }
 
     HookResult ClearChargeLookupTexts() {
-        for (const TextPlace& place : {kClientName, kTypeDescription, kLookupLine}) show(place, "");
-        showWarning("");
+        for (const TextPlace& place : {kClientName, kTypeDescription, kLookupLine}) Show(place, "");
+        ShowWarning("");
         return Accept;
     }
 
-    void show(const TextPlace& place, std::string_view text) {
-        screen.show(place.row, place.column, LeftJustify(text, place.width));
+    void Show(const TextPlace& place, std::string_view text) {
+        screen.Show(place.row, place.column, LeftJustify(text, place.width));
     }
-    void showWarning(std::string_view text) { screen.ShowMessageLine(kMessageRow, text, screen.warning()); }
+    void ShowWarning(std::string_view text) { screen.ShowMessageLine(kMessageRow, text, screen.warning()); }
 
     HandleTable handles_;
     FileAccessBlock<BillingRecord> master_ = BillingAccess<BillingRecord>(station, call, MasterFile().name);

@@ -28,8 +28,8 @@ inline FieldDefinition DefaultCategory(FieldValue value, int row, int column, co
 /// "Markup & amount are" means something only with Gross billing; otherwise it is blank and protected.
 inline void SwitchPresentationField(Form& form, int field, bool gross) {
     form[field].type = gross ? FieldType::TextField : FieldType::ProtectedField;
-    form[field].setRequired(gross);
-    if (!gross) form[field].value.set("");
+    form[field].SetRequired(gross);
+    if (!gross) form[field].value.Set("");
     form.DisplayField(field);
 }
 

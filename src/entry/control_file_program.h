@@ -15,7 +15,7 @@ public:
         : EntryProgram{workstation, name, Mode::SingleRecord} {}
 
     std::span<char> recordBuffer() override { return BytesOf(control.record); }
-    RecordStatus HookAccessMainFile(RecordOp op) override { return control.perform(op); }
+    RecordStatus HookAccessMainFile(RecordOp op) override { return control.Perform(op); }
     HookResult HookBeforeRewrite(EditOutcome outcome) override {
         return ConfirmDoneWithRecord(*this, outcome);
     }

@@ -39,51 +39,51 @@ class GlNumbersProgram final : public ControlFileProgram<ControlRecord> {
 public:
     explicit GlNumbersProgram(Workstation& workstation) : ControlFileProgram{workstation, "GLNENTRY"} {}
 
-    FormDefinition formDefinition() override { return GlNumbersForm(control.record); }
+    FormDefinition DefineForm() override { return GlNumbersForm(control.record); }
 
     HookResult HookOpenFiles() override {
-        control.open();
-        accounts_.open();
+        control.Open();
+        accounts_.Open();
         return HookResult::Accept;
     }
 
     void HookCloseFiles() override {
-        control.close();
-        accounts_.close();
+        control.Close();
+        accounts_.Close();
     }
 
     RecordStatus HookAccessMainFile(RecordOp op) override {
-        const RecordStatus status = control.perform(op);
+        const RecordStatus status = control.Perform(op);
         if (op == RecordOp::ReadFirst || op == RecordOp::ReadByKey)
             storedPeriod_ = control.record.billingPeriod;
         return status;
     }
 
     HookResult HookValidateField(FieldExit exit) override {
-        return AcceptIf(exit.field == kYear ? BillingPeriodGuard() : describe(exit.field));
+        return AcceptIf(exit.field == kYear ? BillingPeriodGuard() : Describe(exit.field));
     }
 
-    void HookShowDescriptions(int field) override { describe(field); }
+    void HookShowDescriptions(int field) override { Describe(field); }
 
     std::optional<LookupList> HookSetLookupRange(int field) override {
-        return field <= kUnbilledAccount ? accounts_.list() : std::nullopt;
+        return field <= kUnbilledAccount ? accounts_.List() : std::nullopt;
     }
 
 private:
     /// False for an account that may not be used.
-    bool describe(int field) {
+    bool Describe(int field) {
         if (field > kUnbilledAccount) return true;
         const FieldDefinition& account = form[field];
         const Lookup lookup = account.value.blank()
                                   ? Lookup{true, field == kUnbilledAccount ? "(Not currently used)" : ""}
                                   : accounts_.LookupGlAccount(account.value.text());
-        screen.show(account.row, account.column + 8, LeftJustify(lookup.text, sizeof(GlAccountRecord::name)));
+        screen.Show(account.row, account.column + 8, LeftJustify(lookup.text, sizeof(GlAccountRecord::name)));
         return lookup.found;
     }
 
     bool BillingPeriodGuard() {
         if (storedPeriod_.billingMonth.blank() || control.record.billingPeriod == storedPeriod_) return true;
-        station.console.click(kWarningHertz);
+        station.console.Click(kWarningHertz);
         screen.ShowMessageLine(kWarningRow,
                                "***Warning you should never change the accounting period.  Only the",
                                screen.warning());
@@ -92,14 +92,14 @@ private:
                                screen.warning());
         while (screen.WaitEnterOrEsc() != key::Esc) {
         }
-        const bool allowed = supervisorConfirms();
+        const bool allowed = SupervisorConfirms();
         if (!allowed) RestoreBillingPeriod();
-        screen.clearRow(kWarningRow);
-        screen.clearRow(kWarningRow + 1);
+        screen.ClearRow(kWarningRow);
+        screen.ClearRow(kWarningRow + 1);
         return allowed;
     }
 
-    bool supervisorConfirms() {
+    bool SupervisorConfirms() {
         const SupervisorSettings settings = ReadSupervisorSettings(station.files);
         if (settings.periodChangeWord.empty() ||
             settings.supervisorStationCode != station.block.station.stationCode())
@@ -111,7 +111,7 @@ private:
                              .hidden = true,
                              .answerMode = true};
         const LineInput word = EditInputLine(station, line, "");
-        screen.show(line.row, line.column, Blanks(line.length));
+        screen.Show(line.row, line.column, Blanks(line.length));
         return word.exitCode == ExitCode::ExitNormal && word.text == settings.periodChangeWord;
     }
 

@@ -102,45 +102,45 @@ class InvoiceFormatProgram final : public ControlFileProgram<InvoiceFormat> {
 public:
     explicit InvoiceFormatProgram(Workstation& workstation) : ControlFileProgram{workstation, "FORMENTR"} {}
 
-    FormDefinition formDefinition() override { return InvoiceFormatForm(control.record); }
-    HookResult HookOpenFiles() override { return AcceptIf(control.succeeds(OpenFile)); }
-    void HookCloseFiles() override { control.close(); }
+    FormDefinition DefineForm() override { return InvoiceFormatForm(control.record); }
+    HookResult HookOpenFiles() override { return AcceptIf(control.Succeeds(OpenFile)); }
+    void HookCloseFiles() override { control.Close(); }
 
     /// The engine's first record is the invoice format, which is created if there is none.
     RecordStatus HookAccessMainFile(RecordOp op) override {
-        if (op != ReadFirst && op != ReadByKey) return control.perform(op);
+        if (op != ReadFirst && op != ReadByKey) return control.Perform(op);
         control.record.recordKey = InvoiceFormat::kRecordKey;
-        if (control.succeeds(ReadByKey)) return RecordStatus::StatusOk;
+        if (control.Succeeds(ReadByKey)) return RecordStatus::StatusOk;
         // The control record must be the first in the file, so a blank one goes before ours if there is none.
         control.record = {};
-        control.perform(AddRecord);
+        control.Perform(AddRecord);
         control.record.recordKey = InvoiceFormat::kRecordKey;
-        control.perform(AddRecord);
-        return control.perform(ReadByKey);
+        control.Perform(AddRecord);
+        return control.Perform(ReadByKey);
     }
 
     HookResult HookValidateField(FieldExit exit) override {
         const FieldDefinition& field = form[exit.field];
         const FieldValue& value = field.value;
-        screen.clearRow(4);
-        screen.show(17, 20, Blanks(60));
+        screen.ClearRow(4);
+        screen.Show(17, 20, Blanks(60));
         if (exit.field <= kHeadingLine) {
             const std::string_view fault = LineNumberFault(control.record, exit.field, value.number());
-            return refuseFor(fault, field.row + 1, fault == kNotBelowLinesToPrint ? field.column - 22 : 1);
+            return RefuseFor(fault, field.row + 1, fault == kNotBelowLinesToPrint ? field.column - 22 : 1);
         }
         if (exit.field == kDiscountPhrase) {
-            return refuseFor(DiscountPhraseFault(value.text(), station.block.station.dateOrder()),
+            return RefuseFor(DiscountPhraseFault(value.text(), station.block.station.dateOrder()),
                              field.row - 1, 20);
         }
-        if (exit.field == kTotalDuePhrase) value.set(RightJustify(TrimRight(value.text()), value.length()));
+        if (exit.field == kTotalDuePhrase) value.Set(RightJustify(TrimRight(value.text()), value.length()));
         if (exit.field >= kFirstAddressLine && exit.field <= kLastTitleLine)
-            value.set(CentredIn(value.text(), value.length()));
+            value.Set(CentredIn(value.text(), value.length()));
         return HookResult::Accept;
     }
 
 private:
-    HookResult refuseFor(std::string_view fault, int row, int column) {
-        screen.show(row, column, fault);
+    HookResult RefuseFor(std::string_view fault, int row, int column) {
+        screen.Show(row, column, fault);
         return AcceptIf(fault.empty());
     }
 };

@@ -87,27 +87,27 @@ class MediaTypeProgram final : public EntryProgram {
 public:
     explicit MediaTypeProgram(Workstation& workstation) : EntryProgram{workstation, "TYPENTRY"} {}
 
-    FormDefinition formDefinition() override { return MediaTypeForm(type_); }
+    FormDefinition DefineForm() override { return MediaTypeForm(type_); }
     std::span<char> recordBuffer() override { return BytesOf(type_); }
-    RecordStatus HookAccessMainFile(RecordOp op) override { return types_.perform(op); }
+    RecordStatus HookAccessMainFile(RecordOp op) override { return types_.Perform(op); }
 
     HookResult HookOpenFiles() override {
         handles_.HandleTableExtension();
-        types_.open();
-        accounts_.open();
-        categories_.open();
-        clients_.open();
-        employees_.open();
+        types_.Open();
+        accounts_.Open();
+        categories_.Open();
+        clients_.Open();
+        employees_.Open();
         LoadControlDefaults();
         return Accept;
     }
 
     void HookCloseFiles() override {
-        types_.close();
-        accounts_.close();
-        categories_.close();
-        clients_.close();
-        employees_.close();
+        types_.Close();
+        accounts_.Close();
+        categories_.Close();
+        clients_.Close();
+        employees_.Close();
     }
 
     HookResult HookPrepareNewRecord() override {
@@ -124,36 +124,36 @@ public:
 
     HookResult HookValidateField(FieldExit exit) override {
         if (HookValidateChangedField(exit) == Refuse) return Refuse;
-        if (exit.field == kClient && type_.clientCode != lastDefaultClient_) prefill();
+        if (exit.field == kClient && type_.clientCode != lastDefaultClient_) Prefill();
         return Accept;
     }
 
     HookResult HookValidateChangedField(FieldExit exit) override {
         if (exit.field == kBillingMethod) ApplyBillingMethodRules();
-        return AcceptIf(describe(exit.field));
+        return AcceptIf(Describe(exit.field));
     }
 
-    void HookShowDescriptions(int field) override { describe(field); }
+    void HookShowDescriptions(int field) override { Describe(field); }
 
     std::optional<LookupList> HookSetLookupRange(int field) override {
-        if (field == kClient) return clients_.list();
-        if (field == kAccountExecutive) return employees_.list();
-        if (IsAccount(field)) return accounts_.list();
-        if (IsCategory(field)) return categories_.list();
+        if (field == kClient) return clients_.List();
+        if (field == kAccountExecutive) return employees_.List();
+        if (IsAccount(field)) return accounts_.List();
+        if (IsCategory(field)) return categories_.List();
         return std::nullopt;
     }
 
 private:
     void LoadControlDefaults() {
         auto control = BillingAccess<ControlRecord>(station, call, ControlFile().name);
-        control.open();
-        control.perform(RecordOp::ReadFirst);
+        control.Open();
+        control.Perform(RecordOp::ReadFirst);
         control_ = control.record;
     }
 
-    void prefill() {
+    void Prefill() {
         lastDefaultClient_ = type_.clientCode;
-        if (!types_.find(*lastDefaultClient_, kDefaultMediaType).found) FillFromControlDefaults();
+        if (!types_.Find(*lastDefaultClient_, kDefaultMediaType).found) FillFromControlDefaults();
         type_.mediaType = "";
         type_.description = "";
         for (int field = 1; field <= form.fieldCount(); ++field) form.DisplayField(field);
@@ -172,38 +172,38 @@ private:
     void ApplyBillingMethodRules() {
         if (type_.billingMethod.blank()) return;
         for (int field = kMarkupAccount; field <= kNetCategory; ++field) {
-            form[field].setRequired(MethodRequires(type_.method(), field));
+            form[field].SetRequired(MethodRequires(type_.method(), field));
         }
         SwitchPresentationField(form, kPresentation, type_.method() == BillingMethod::Gross);
     }
 
     HookResult ReleaseNetAccountFields() {
-        form[kNetAccount].setRequired(false);
-        form[kNetCategory].setRequired(false);
+        form[kNetAccount].SetRequired(false);
+        form[kNetCategory].SetRequired(false);
         return Accept;
     }
 
     /// Shows what the field's code stands for. False when it stands for nothing that may be used.
-    bool describe(int field) {
+    bool Describe(int field) {
         const FieldDefinition& entered = form[field];
         const std::string_view code = entered.value.text();
         Lookup lookup{true, " "};
         if (field == kClient || field == kAccountExecutive) {
-            if (!IsBlank(code)) lookup = field == kClient ? findClient(code) : employees_.find(code);
-            screen.show(entered.row, kNameColumn,
+            if (!IsBlank(code)) lookup = field == kClient ? FindClient(code) : employees_.Find(code);
+            screen.Show(entered.row, kNameColumn,
                         LeftJustify(lookup.text, Console::kLineWidth - kNameColumn));
         } else if ((IsAccount(field) && accounts_.installed()) ||
                    (IsCategory(field) && categories_.installed())) {
             if (!IsBlank(code) || entered.has(kRequired)) {
-                lookup = IsAccount(field) ? accounts_.LookupGlAccount(code) : categories_.find(code);
+                lookup = IsAccount(field) ? accounts_.LookupGlAccount(code) : categories_.Find(code);
             }
             screen.ShowMessageLine(kMessageRow, Concat(code, ' ', lookup.text));
         }
         return lookup.found;
     }
 
-    Lookup findClient(std::string_view code) {
-        return code == kAgencyClient ? Lookup{true, "AGENCY MEDIA TYPES"} : clients_.find(code);
+    Lookup FindClient(std::string_view code) {
+        return code == kAgencyClient ? Lookup{true, "AGENCY MEDIA TYPES"} : clients_.Find(code);
     }
 
     HandleTable handles_;

@@ -14,7 +14,7 @@ constexpr bool IsAccount(int field) { return field == 5 || field == 8 || field =
 constexpr bool IsCategory(int field) { return IsAccount(field - 1); }
 constexpr bool HasDescription(int field) { return IsAccount(field) || IsCategory(field); }
 
-/// The upper bound is left to `findCategory`, which tells the operator what it is.
+/// The upper bound is left to `FindCategory`, which tells the operator what it is.
 FieldDefinition Category(FieldValue value, int row) { return DefaultCategory(value, row, 56, "999"); }
 
 FormDefinition TypeDefaultsForm(ControlRecord& control) {
@@ -65,19 +65,19 @@ class TypeDefaultsProgram final : public ControlFileProgram<ControlRecord> {
 public:
     explicit TypeDefaultsProgram(Workstation& workstation) : ControlFileProgram{workstation, "CTLENTRY"} {}
 
-    FormDefinition formDefinition() override { return TypeDefaultsForm(control.record); }
+    FormDefinition DefineForm() override { return TypeDefaultsForm(control.record); }
 
     HookResult HookOpenFiles() override {
-        control.open();
-        accounts_.open();
-        categories_.open();
+        control.Open();
+        accounts_.Open();
+        categories_.Open();
         return HookResult::Accept;
     }
 
     void HookCloseFiles() override {
-        control.close();
-        accounts_.close();
-        categories_.close();
+        control.Close();
+        accounts_.Close();
+        categories_.Close();
     }
 
     HookResult HookValidateField(FieldExit exit) override {
@@ -86,40 +86,40 @@ public:
                 form, kPresentation,
                 BillingMethod{control.record.defaultBillingMethod.letter()} == BillingMethod::Gross);
         }
-        const bool good = !HasDescription(exit.field) || describe(exit.field);
+        const bool good = !HasDescription(exit.field) || Describe(exit.field);
         const bool back = GoesBack(exit.exitKey);
         const int neighbour = exit.field + (back ? -1 : 1);
         if ((!good && !back) || !HasDescription(neighbour)) return AcceptIf(good);
-        describe(neighbour);
+        Describe(neighbour);
         return HookResult::Accept;
     }
 
     void HookShowDescriptions(int field) override {
-        if (field == describedField_) describe(field);
+        if (field == describedField_) Describe(field);
     }
 
     std::optional<LookupList> HookSetLookupRange(int field) override {
-        if (IsAccount(field)) return accounts_.list();
-        return IsCategory(field) ? categories_.list() : std::nullopt;
+        if (IsAccount(field)) return accounts_.List();
+        return IsCategory(field) ? categories_.List() : std::nullopt;
     }
 
 private:
     /// False for an account or a category that may not be used. A blank one may.
-    bool describe(int field) {
+    bool Describe(int field) {
         describedField_ = field;
         const int row = IsAccount(field) ? kAccountRow : kCategoryRow;
         const std::string_view code = form[field].value.text();
-        screen.clearRow(row);
+        screen.ClearRow(row);
         if (IsBlank(code)) return true;
-        const Lookup lookup = IsAccount(field) ? accounts_.LookupGlAccount(code) : findCategory(code);
-        screen.show(row, kDescriptionColumn,
+        const Lookup lookup = IsAccount(field) ? accounts_.LookupGlAccount(code) : FindCategory(code);
+        screen.Show(row, kDescriptionColumn,
                     Concat(IsAccount(field) ? "ACCT - " : "PRC  - ", LeftJustify(code, 8), lookup.text));
         return lookup.found;
     }
 
-    Lookup findCategory(std::string_view code) {
+    Lookup FindCategory(std::string_view code) {
         return NumberValue(code) > 499 ? Lookup{false, "This number must be below 500"}
-                                       : categories_.find(code);
+                                       : categories_.Find(code);
     }
 
     GlAccountFileAccess accounts_{station, call};

@@ -2,35 +2,35 @@
 
 namespace ordax {
 
-void IndexBuilder::addRecord(std::string_view key) {
+void IndexBuilder::AddRecord(std::string_view key) {
     header_.lastDataRecord = header_.lastDataRecord + 1;
     used_.push_back(header_.lastDataRecord);
     keys_ += key;
 }
 
-void IndexBuilder::addEmptyRecord() {
+void IndexBuilder::AddEmptyRecord() {
     header_.lastDataRecord = header_.lastDataRecord + 1;
     empty_.push_back(header_.lastDataRecord);
 }
 
-void IndexBuilder::writeTo(File& file) && {
+void IndexBuilder::WriteTo(File& file) && {
     const std::string sentinel = SentinelKey(header_.keyLength);
-    std::vector<Entry> entries = sortedEntries();
+    std::vector<Entry> entries = SortedEntries();
     entries.push_back({sentinel, 0});
 
     image_.reserve((entries.size() / (header_.entriesPerNode() - 1) + 16) * kIndexRecordLength);
-    appendRecord(ImageOf(IndexHeaderRecord{}));
-    entries = writeLevel(entries, NodeType::LeafNode);
-    while (entries.size() > 1) entries = writeLevel(entries, NodeType::InnerNode);
+    AppendRecord(ImageOf(IndexHeaderRecord{}));
+    entries = WriteLevel(entries, NodeType::LeafNode);
+    while (entries.size() > 1) entries = WriteLevel(entries, NodeType::InnerNode);
     header_.rootNode = entries.front().pointer;
-    writeFreePages();
+    WriteFreePages();
 
     if (image_.size() / kIndexRecordLength > kMaxRecords) throw FileFullError(file.name());
     image_.replace(0, sizeof header_, ImageOf(header_));
-    file.write(0, image_);
+    file.Write(0, image_);
 }
 
-std::vector<IndexBuilder::Entry> IndexBuilder::sortedEntries() const {
+std::vector<IndexBuilder::Entry> IndexBuilder::SortedEntries() const {
     const std::size_t keyLength = header_.keyLength;
     std::vector<Entry> entries;
     entries.reserve(used_.size() + 1);
@@ -46,31 +46,31 @@ std::vector<IndexBuilder::Entry> IndexBuilder::sortedEntries() const {
     return entries;
 }
 
-std::vector<IndexBuilder::Entry> IndexBuilder::writeLevel(const std::vector<Entry>& entries, NodeType type) {
+std::vector<IndexBuilder::Entry> IndexBuilder::WriteLevel(const std::vector<Entry>& entries, NodeType type) {
     std::vector<Entry> above;
     IndexNode node{type, header_.keyLength};
     for (const Entry& entry : entries) {
-        node.append(entry.key, entry.pointer);
+        node.Append(entry.key, entry.pointer);
         if (node.count() == header_.entriesPerNode() || &entry == &entries.back()) {
-            above.push_back({entry.key, appendRecord(ImageOf(node.record()))});
+            above.push_back({entry.key, AppendRecord(ImageOf(node.record()))});
             node = {type, header_.keyLength};
         }
     }
     return above;
 }
 
-void IndexBuilder::writeFreePages() {
+void IndexBuilder::WriteFreePages() {
     while (!empty_.empty()) {
-        FreeRecordPage page = FreeRecordPage::before(header_.freeRecordPage);
+        FreeRecordPage page = FreeRecordPage::Before(header_.freeRecordPage);
         for (; !empty_.empty() && page.count < header_.numbersPerPage(); empty_.pop_back()) {
             page.numbers.at(page.count) = empty_.back();
             page.count = page.count + 1;
         }
-        header_.freeRecordPage = appendRecord(ImageOf(page));
+        header_.freeRecordPage = AppendRecord(ImageOf(page));
     }
 }
 
-int IndexBuilder::appendRecord(std::string_view record) {
+int IndexBuilder::AppendRecord(std::string_view record) {
     image_ += record;
     return header_.lastNode = Length(image_) / kIndexRecordLength;
 }

@@ -11,14 +11,14 @@ namespace ordax {
 
 class IndexBuilder {
 public:
-    explicit IndexBuilder(int keyLength) : header_{IndexHeader::forKeyLength(keyLength)} {}
+    explicit IndexBuilder(int keyLength) : header_{IndexHeader::ForKeyLength(keyLength)} {}
 
     // One of these is called for each record of the data file, in file order.
-    void addRecord(std::string_view key);
-    void addEmptyRecord();
+    void AddRecord(std::string_view key);
+    void AddEmptyRecord();
 
     /// Writes the index into an empty file. The lowest free record number will be handed out first.
-    void writeTo(File& file) &&;
+    void WriteTo(File& file) &&;
 
 private:
     struct Entry {
@@ -26,12 +26,12 @@ private:
         int pointer;
     };
 
-    std::vector<Entry> sortedEntries() const;
+    std::vector<Entry> SortedEntries() const;
     /// Packs the entries into nodes and returns the entries of the level above.
-    std::vector<Entry> writeLevel(const std::vector<Entry>& entries, NodeType type);
-    void writeFreePages();
+    std::vector<Entry> WriteLevel(const std::vector<Entry>& entries, NodeType type);
+    void WriteFreePages();
     /// Returns the record's number.
-    int appendRecord(std::string_view record);
+    int AppendRecord(std::string_view record);
 
     IndexHeader header_;
     std::string keys_;

@@ -15,25 +15,25 @@ IndexEngine::IndexEngine(std::string_view name, std::optional<BufferedFile> file
     : name_{name}, file_{std::move(file)} {}
 
 IndexEngine IndexEngine::IndexOpen(const Files& files, std::string_view name, Buffering buffering) {
-    if (!files.exists(name)) return {name, std::nullopt};
-    IndexEngine index{name, BufferedFile{files.open(name, OpenMode::Update), buffering}};
+    if (!files.Exists(name)) return {name, std::nullopt};
+    IndexEngine index{name, BufferedFile{files.Open(name, OpenMode::Update), buffering}};
     index.ReadIndexHeader();
     return index;
 }
 
 IndexEngine IndexEngine::IndexCreate(const Files& files, std::string_view name, int keyLength) {
-    IndexEngine index{name, BufferedFile{files.open(name, OpenMode::Replace)}};
+    IndexEngine index{name, BufferedFile{files.Open(name, OpenMode::Replace)}};
     IndexHeaderRecord first;
-    first.header = index.header_.emplace(IndexHeader::forKeyLength(keyLength));
+    first.header = index.header_.emplace(IndexHeader::ForKeyLength(keyLength));
     IndexNode root{NodeType::LeafNode, keyLength};
-    root.append(SentinelKey(keyLength), 0);
-    index.writeRecord(1, first);
-    index.writeRecord(first.header.rootNode, root.record());
+    root.Append(SentinelKey(keyLength), 0);
+    index.WriteRecord(1, first);
+    index.WriteRecord(first.header.rootNode, root.record());
     return index;
 }
 
 void IndexEngine::IndexClose() {
-    if (file_) file_->flush();
+    if (file_) file_->Flush();
 }
 
 const IndexHeader& IndexEngine::header() const {
@@ -42,7 +42,7 @@ const IndexHeader& IndexEngine::header() const {
     return *header_;
 }
 
-ProgramError IndexEngine::damaged(int place) const {
+ProgramError IndexEngine::DamageError(int place) const {
     return ProgramError{ErrIndexDamaged, Concat("The index ", name_, " is damaged or out of date."), place}
         .About(name_);
 }
@@ -50,52 +50,52 @@ ProgramError IndexEngine::damaged(int place) const {
 // Records
 
 template <RecordLayout Record>
-Record IndexEngine::readRecord(int number) {
+Record IndexEngine::ReadRecord(int number) {
     Record record;
     try {
-        file_->read(OffsetOf(number), BytesOf(record));
+        file_->Read(OffsetOf(number), BytesOf(record));
     } catch (ProgramError& error) {
-        error.markInsideIndex();
+        error.MarkInsideIndex();
         throw;
     }
     return record;
 }
 
 template <RecordLayout Record>
-void IndexEngine::writeRecord(int number, const Record& record) {
-    file_->write(OffsetOf(number), ImageOf(record));
+void IndexEngine::WriteRecord(int number, const Record& record) {
+    file_->Write(OffsetOf(number), ImageOf(record));
 }
 
 void IndexEngine::ReadIndexHeader() {
-    const auto header = readRecord<IndexHeader>(1);
+    const auto header = ReadRecord<IndexHeader>(1);
     if (header.recordType == NodeType{}) return;
-    if (!header.plausible(file_->size() / kIndexRecordLength)) throw damaged();
+    if (!header.plausible(file_->size() / kIndexRecordLength)) throw DamageError();
     header_ = header;
 }
 
 IndexNode IndexEngine::ReadNode(int number) {
-    if (number < 2 || number > header().lastNode) throw damaged();
-    const auto record = readRecord<IndexNodeRecord>(number);
+    if (number < 2 || number > header().lastNode) throw DamageError();
+    const auto record = ReadRecord<IndexNodeRecord>(number);
     const bool inTree = record.nodeType == NodeType::LeafNode || record.nodeType == NodeType::InnerNode;
     if (!inTree || record.usedLength <= 0 || record.usedLength > header_->entryAreaLength ||
         record.usedLength % header_->entryLength() != 0) {
-        throw damaged();
+        throw DamageError();
     }
     return {record, header_->keyLength};
 }
 
-FreeNodeRecord IndexEngine::readFreeNode(int number) {
-    if (number < 2 || number > header_->lastNode) throw damaged();
-    const auto record = readRecord<FreeNodeRecord>(number);
-    if (record.nodeType != NodeType::FreeNode) throw damaged();
+FreeNodeRecord IndexEngine::ReadFreeNode(int number) {
+    if (number < 2 || number > header_->lastNode) throw DamageError();
+    const auto record = ReadRecord<FreeNodeRecord>(number);
+    if (record.nodeType != NodeType::FreeNode) throw DamageError();
     return record;
 }
 
-FreeRecordPage IndexEngine::readFreePage(int number) {
-    if (number < 2 || number > header_->lastNode) throw damaged();
-    const auto page = readRecord<FreeRecordPage>(number);
+FreeRecordPage IndexEngine::ReadFreePage(int number) {
+    if (number < 2 || number > header_->lastNode) throw DamageError();
+    const auto page = ReadRecord<FreeRecordPage>(number);
     if (page.nodeType != NodeType::FreePage || page.count < 1 || page.count > header_->numbersPerPage()) {
-        throw damaged();
+        throw DamageError();
     }
     return page;
 }
@@ -103,30 +103,31 @@ FreeRecordPage IndexEngine::readFreePage(int number) {
 // Searching and walking
 
 template <typename Choose>
-void IndexEngine::descend(int node, Choose choose) {
+void IndexEngine::Descend(int node, Choose choose) {
     for (;;) {
         const IndexNode& current = leaf_.emplace(ReadNode(node));
         const int entry = choose(current);
-        if (entry == current.count() || path_.size() == kMaxDepth) throw damaged();
+        if (entry == current.count() || path_.size() == kMaxDepth) throw DamageError();
         path_.push_back({node, entry});
         if (current.isLeaf()) return;
         node = current.pointer(entry);
     }
 }
 
-IndexResult IndexEngine::position(bool found) const {
+IndexResult IndexEngine::Position(bool found) const {
     const int recordNumber = leaf_->pointer(path_.back().entry);
-    if (recordNumber < 0 || (recordNumber == 0 && key() != SentinelKey(header_->keyLength))) throw damaged();
+    if (recordNumber < 0 || (recordNumber == 0 && key() != SentinelKey(header_->keyLength)))
+        throw DamageError();
     return {found && recordNumber > 0 ? IndexStatus::IndexOk : IndexStatus::IndexNotFound, recordNumber};
 }
 
-IndexResult IndexEngine::IndexFind(std::string_view key) { return IndexFindPrefix(padded(key)); }
+IndexResult IndexEngine::IndexFind(std::string_view key) { return IndexFindPrefix(Padded(key)); }
 
 IndexResult IndexEngine::IndexFindPrefix(std::string_view prefix) {
     path_.clear();
     distance_ = 0;
-    descend(header().rootNode, [prefix](const IndexNode& node) { return node.firstNotBelow(prefix); });
-    return position(key().starts_with(prefix));
+    Descend(header().rootNode, [prefix](const IndexNode& node) { return node.FirstNotBelow(prefix); });
+    return Position(key().starts_with(prefix));
 }
 
 IndexResult IndexEngine::IndexFirst() { return IndexFindPrefix(""); }
@@ -134,23 +135,23 @@ IndexResult IndexEngine::IndexFirst() { return IndexFindPrefix(""); }
 IndexResult IndexEngine::IndexLast() {
     path_.clear();
     distance_ = 0;
-    descend(header().rootNode, [](const IndexNode& node) { return node.count() - 1; });
-    return position(step(-1));
+    Descend(header().rootNode, [](const IndexNode& node) { return node.count() - 1; });
+    return Position(Step(-1));
 }
 
 IndexResult IndexEngine::IndexNext() {
     if (path_.empty()) return {};
-    if (!position(true)) return position(false);
-    if (!step(+1)) throw damaged();  // The sentinel is missing.
-    if (const IndexResult next = position(true)) return next;
-    step(-1);
-    return position(false);
+    if (!Position(true)) return Position(false);
+    if (!Step(+1)) throw DamageError();  // The sentinel is missing.
+    if (const IndexResult next = Position(true)) return next;
+    Step(-1);
+    return Position(false);
 }
 
-IndexResult IndexEngine::IndexPrevious() { return path_.empty() ? IndexResult{} : position(step(-1)); }
+IndexResult IndexEngine::IndexPrevious() { return path_.empty() ? IndexResult{} : Position(Step(-1)); }
 
 /// Moves the position by one entry, to the sentinel if that is next. False when there is no such entry.
-bool IndexEngine::step(int direction) {
+bool IndexEngine::Step(int direction) {
     const auto hasNeighbour = [direction](const IndexNode& node, const PathStep& at) {
         return at.entry + direction >= 0 && at.entry + direction < node.count();
     };
@@ -163,17 +164,17 @@ bool IndexEngine::step(int direction) {
     path_.resize(level + 1);
     path_.back().entry += direction;
     if (!node.isLeaf()) {
-        descend(node.pointer(path_.back().entry),
+        Descend(node.pointer(path_.back().entry),
                 [direction](const IndexNode& child) { return direction > 0 ? 0 : child.count() - 1; });
     }
     // Nodes that share a child would lead a walk through more entries than the file can hold.
     distance_ += direction;
-    if (std::abs(distance_) > header_->lastNode * header_->entriesPerNode()) throw damaged();
+    if (std::abs(distance_) > header_->lastNode * header_->entriesPerNode()) throw DamageError();
     return true;
 }
 
-bool IndexEngine::locate(std::string_view key, int recordNumber) {
-    const std::string wanted = padded(key);
+bool IndexEngine::Locate(std::string_view key, int recordNumber) {
+    const std::string wanted = Padded(key);
     for (IndexResult at = IndexFind(wanted); at && this->key() == wanted; at = IndexNext()) {
         if (at.recordNumber == recordNumber) return true;
     }
@@ -194,11 +195,11 @@ public:
     void WalkFreeLists() {
         const IndexHeader& header = *index_.header_;
         for (int next = header.freeRecordPage; next != 0;) {
-            const FreeRecordPage page = index_.readFreePage(next);
+            const FreeRecordPage page = index_.ReadFreePage(next);
             for (const int number : std::span{page.numbers}.first(page.count)) Meet(number);
             next = page.nextPage;
         }
-        for (int next = header.freeNode, length = 0; next != 0; next = index_.readFreeNode(next).nextFreeNode)
+        for (int next = header.freeNode, length = 0; next != 0; next = index_.ReadFreeNode(next).nextFreeNode)
             Require(++length < header.lastNode);
     }
 
@@ -230,7 +231,7 @@ private:
     }
 
     void Require(bool rule, int place = __builtin_LINE()) const {
-        if (!rule) throw index_.damaged(place);
+        if (!rule) throw index_.DamageError(place);
     }
 
     IndexEngine& index_;
@@ -250,60 +251,60 @@ void IndexEngine::Audit(const EntryVisitor& listed) {
 
 void IndexEngine::IndexInsert(std::string_view key, int recordNumber) {
     IndexFind(key);
-    requireRoomToInsert();
-    insertAtPath(padded(key), recordNumber);
+    RequireRoomToInsert();
+    InsertAtPath(Padded(key), recordNumber);
 }
 
 int IndexEngine::IndexAdd(std::string_view key) {
     IndexFind(key);
-    requireRoomToInsert();
+    RequireRoomToInsert();
     const int recordNumber = AllocDataRecord();
-    insertAtPath(padded(key), recordNumber);
+    InsertAtPath(Padded(key), recordNumber);
     return recordNumber;
 }
 
 IndexStatus IndexEngine::IndexDelete(std::string_view key, int recordNumber) {
-    if (!locate(key, recordNumber)) return IndexStatus::IndexNotFound;
-    removeAtPath();
+    if (!Locate(key, recordNumber)) return IndexStatus::IndexNotFound;
+    RemoveAtPath();
     return IndexStatus::IndexOk;
 }
 
 IndexStatus IndexEngine::IndexDeleteAndFree(std::string_view key, int recordNumber) {
-    if (!locate(key, recordNumber)) return IndexStatus::IndexNotFound;
+    if (!Locate(key, recordNumber)) return IndexStatus::IndexNotFound;
     const bool needsPage = header_->freeRecordPage == 0 ||
-                           readFreePage(header_->freeRecordPage).count == header_->numbersPerPage();
+                           ReadFreePage(header_->freeRecordPage).count == header_->numbersPerPage();
     if (needsPage && leaf_->count() > 1)
-        requireNodes(1);  // A leaf that empties gives its record to the page.
-    removeAtPath();
+        RequireNodes(1);  // A leaf that empties gives its record to the page.
+    RemoveAtPath();
 
     FreeRecordPage page =
-        needsPage ? FreeRecordPage::before(header_->freeRecordPage) : readFreePage(header_->freeRecordPage);
+        needsPage ? FreeRecordPage::Before(header_->freeRecordPage) : ReadFreePage(header_->freeRecordPage);
     if (needsPage) header_->freeRecordPage = AllocateNode();
     page.numbers.at(page.count) = recordNumber;
     page.count = page.count + 1;
-    writeRecord(header_->freeRecordPage, page);
+    WriteRecord(header_->freeRecordPage, page);
     WriteIndexHeader();
     return IndexStatus::IndexOk;
 }
 
 /// Each full node at the end of the path splits, and a root that splits needs a new root too.
-void IndexEngine::requireRoomToInsert() {
+void IndexEngine::RequireRoomToInsert() {
     int splits = 0;
     for (auto at = path_.rbegin();
          at != path_.rend() && ReadNode(at->node).count() == header_->entriesPerNode(); ++at) {
         ++splits;
     }
-    requireNodes(splits == std::ssize(path_) ? splits + 1 : splits);
+    RequireNodes(splits == std::ssize(path_) ? splits + 1 : splits);
 }
 
-void IndexEngine::requireNodes(int needed) {
+void IndexEngine::RequireNodes(int needed) {
     needed -= kMaxRecords - header_->lastNode;
     for (int free = header_->freeNode; needed > 0 && free != 0; --needed)
-        free = readFreeNode(free).nextFreeNode;
+        free = ReadFreeNode(free).nextFreeNode;
     if (needed > 0) throw FileFullError(name_);
 }
 
-void IndexEngine::insertAtPath(std::string key, int pointer) {
+void IndexEngine::InsertAtPath(std::string key, int pointer) {
     const int half = header_->splitLength / header_->entryLength();
     bool placed = false;
     for (; !placed && !path_.empty(); path_.pop_back()) {
@@ -311,53 +312,53 @@ void IndexEngine::insertAtPath(std::string key, int pointer) {
         IndexNode node = ReadNode(at.node);
         placed = node.count() < header_->entriesPerNode();
         if (placed) {
-            node.insert(at.entry, key, pointer);
+            node.Insert(at.entry, key, pointer);
         } else {
             // The lower half moves out, so the parent's entry for this node stays true.
-            IndexNode lower = node.splitOff(half);
+            IndexNode lower = node.SplitOff(half);
             if (at.entry < half) {
-                lower.insert(at.entry, key, pointer);
+                lower.Insert(at.entry, key, pointer);
             } else {
-                node.insert(at.entry - half, key, pointer);
+                node.Insert(at.entry - half, key, pointer);
             }
             key = lower.lastKey();
             pointer = AllocateNode();
-            writeRecord(pointer, lower.record());
+            WriteRecord(pointer, lower.record());
         }
-        writeRecord(at.node, node.record());
+        WriteRecord(at.node, node.record());
     }
     if (!placed) {
         IndexNode root{NodeType::InnerNode, header_->keyLength};
-        root.append(key, pointer);
-        root.append(SentinelKey(header_->keyLength), header_->rootNode);
+        root.Append(key, pointer);
+        root.Append(SentinelKey(header_->keyLength), header_->rootNode);
         header_->rootNode = AllocateNode();
-        writeRecord(header_->rootNode, root.record());
+        WriteRecord(header_->rootNode, root.record());
     }
     path_.clear();
     WriteIndexHeader();
 }
 
-void IndexEngine::removeAtPath() {
+void IndexEngine::RemoveAtPath() {
     std::optional<std::string> newLastKey;  // Of the child below; nothing while entries are being removed.
     for (; !path_.empty(); path_.pop_back()) {
         const PathStep at = path_.back();
         IndexNode node = ReadNode(at.node);
         const bool wasLast = at.entry == node.count() - 1;
         if (newLastKey) {
-            node.setKey(at.entry, *newLastKey);
+            node.SetKey(at.entry, *newLastKey);
         } else {
-            node.erase(at.entry);
+            node.Erase(at.entry);
         }
         if (node.count() == 0) {
-            writeRecord(at.node, FreeNodeRecord{NodeType::FreeNode, header_->freeNode, {}});
+            WriteRecord(at.node, FreeNodeRecord{NodeType::FreeNode, header_->freeNode, {}});
             header_->freeNode = at.node;
             continue;
         }
-        writeRecord(at.node, node.record());
+        WriteRecord(at.node, node.record());
         if (!wasLast) break;
         newLastKey = node.lastKey();
     }
-    if (path_.empty()) throw damaged();  // The root ends with the sentinel, which is never removed.
+    if (path_.empty()) throw DamageError();  // The root ends with the sentinel, which is never removed.
     path_.clear();
     WriteIndexHeader();
 }
@@ -365,7 +366,7 @@ void IndexEngine::removeAtPath() {
 int IndexEngine::AllocateNode() {
     const int free = header_->freeNode;
     if (free == 0) return header_->lastNode = header_->lastNode + 1;
-    header_->freeNode = readFreeNode(free).nextFreeNode;
+    header_->freeNode = ReadFreeNode(free).nextFreeNode;
     return free;
 }
 
@@ -374,12 +375,12 @@ int IndexEngine::AllocDataRecord() {
         if (header_->lastDataRecord == kMaxRecords) throw FileFullError(name_.substr(0, name_.find('.')));
         return header_->lastDataRecord = header_->lastDataRecord + 1;
     }
-    FreeRecordPage page = readFreePage(header_->freeRecordPage);
+    FreeRecordPage page = ReadFreePage(header_->freeRecordPage);
     page.count = page.count - 1;
     const int recordNumber = page.numbers.at(page.count);
-    if (recordNumber < 1) throw damaged();
+    if (recordNumber < 1) throw DamageError();
     if (page.count > 0) {
-        writeRecord(header_->freeRecordPage, page);
+        WriteRecord(header_->freeRecordPage, page);
     } else {
         header_->freeRecordPage = page.nextPage;
     }

@@ -54,7 +54,7 @@ public:
     IndexResult IndexNext();
     IndexResult IndexPrevious();
     /// Goes to the one entry that has this key and this record number, if there is one.
-    bool locate(std::string_view key, int recordNumber);
+    bool Locate(std::string_view key, int recordNumber);
     /// The key at the kept position.
     std::string_view key() const { return leaf_->key(path_.back().entry); }
 
@@ -70,7 +70,7 @@ public:
     /// number may be listed or free twice, or without having been handed out. `listed` gets every entry.
     void Audit(const EntryVisitor& listed);
 
-    ProgramError damaged(int place = __builtin_LINE()) const;
+    ProgramError DamageError(int place = __builtin_LINE()) const;
 
 private:
     struct PathStep {
@@ -83,28 +83,28 @@ private:
     IndexEngine(std::string_view name, std::optional<BufferedFile> file);
 
     template <RecordLayout Record>
-    Record readRecord(int number);
+    Record ReadRecord(int number);
     template <RecordLayout Record>
-    void writeRecord(int number, const Record& record);
+    void WriteRecord(int number, const Record& record);
     void ReadIndexHeader();
-    void WriteIndexHeader() { writeRecord(1, *header_); }
+    void WriteIndexHeader() { WriteRecord(1, *header_); }
     IndexNode ReadNode(int number);
-    FreeNodeRecord readFreeNode(int number);
-    FreeRecordPage readFreePage(int number);
+    FreeNodeRecord ReadFreeNode(int number);
+    FreeRecordPage ReadFreePage(int number);
 
     /// Extends the path from `node` down to a leaf, taking in each node the entry that `choose` names.
     template <typename Choose>
-    void descend(int node, Choose choose);
-    IndexResult position(bool found) const;
-    bool step(int direction);
+    void Descend(int node, Choose choose);
+    IndexResult Position(bool found) const;
+    bool Step(int direction);
 
-    void requireRoomToInsert();
-    void requireNodes(int needed);
-    void insertAtPath(std::string key, int pointer);
-    void removeAtPath();
+    void RequireRoomToInsert();
+    void RequireNodes(int needed);
+    void InsertAtPath(std::string key, int pointer);
+    void RemoveAtPath();
     int AllocateNode();
     int AllocDataRecord();
-    std::string padded(std::string_view key) const { return LeftJustify(key, header().keyLength); }
+    std::string Padded(std::string_view key) const { return LeftJustify(key, header().keyLength); }
 
     std::string name_;
     std::optional<BufferedFile> file_;

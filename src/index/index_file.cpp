@@ -8,7 +8,7 @@ constexpr int kLongestKey = kEntryRoom / 2 - 2;  // A node that cannot hold two 
 
 }  // namespace
 
-IndexHeader IndexHeader::forKeyLength(int keyLength) {
+IndexHeader IndexHeader::ForKeyLength(int keyLength) {
     IndexHeader header;
     header.keyLength = keyLength;
     const int entries = kEntryRoom / header.entryLength();
@@ -19,7 +19,7 @@ IndexHeader IndexHeader::forKeyLength(int keyLength) {
 
 bool IndexHeader::plausible(std::uint64_t records) const {
     if (recordType != NodeType::HeaderRecord || keyLength < 1 || keyLength > kLongestKey) return false;
-    const IndexHeader fresh = forKeyLength(keyLength);
+    const IndexHeader fresh = ForKeyLength(keyLength);
     const auto isNode = [this](int number) { return number >= 2 && number <= lastNode; };
     return nodeLength == fresh.nodeLength && entryAreaLength == fresh.entryAreaLength &&
            splitLength == fresh.splitLength && lastDataRecord >= 0 && isNode(rootNode) &&
@@ -27,7 +27,7 @@ bool IndexHeader::plausible(std::uint64_t records) const {
            (freeRecordPage == 0 || isNode(freeRecordPage)) && (freeNode == 0 || isNode(freeNode));
 }
 
-FreeRecordPage FreeRecordPage::before(int nextPage) {
+FreeRecordPage FreeRecordPage::Before(int nextPage) {
     auto page = RecordFrom<FreeRecordPage>("");
     page.nodeType = NodeType::FreePage;
     page.nextPage = nextPage;
@@ -41,30 +41,30 @@ int IndexNode::pointer(int entry) const {
     return RecordFrom<Int16>(record_.entries.view().substr(offsetOf(entry) + keyLength_, sizeof(Int16)));
 }
 
-int IndexNode::firstNotBelow(std::string_view wanted) const {
+int IndexNode::FirstNotBelow(std::string_view wanted) const {
     const int entries = count();
     int entry = 0;
     while (entry < entries && key(entry).substr(0, wanted.size()) < wanted) ++entry;
     return entry;
 }
 
-void IndexNode::setKey(int entry, std::string_view key) { splice(offsetOf(entry), keyLength_, key); }
+void IndexNode::SetKey(int entry, std::string_view key) { Splice(offsetOf(entry), keyLength_, key); }
 
-void IndexNode::insert(int entry, std::string_view key, int pointer) {
-    splice(offsetOf(entry), 0, key);
-    splice(offsetOf(entry) + keyLength_, 0, ImageOf(Int16{pointer}));
+void IndexNode::Insert(int entry, std::string_view key, int pointer) {
+    Splice(offsetOf(entry), 0, key);
+    Splice(offsetOf(entry) + keyLength_, 0, ImageOf(Int16{pointer}));
 }
 
-void IndexNode::erase(int entry) { splice(offsetOf(entry), entryLength(), ""); }
+void IndexNode::Erase(int entry) { Splice(offsetOf(entry), entryLength(), ""); }
 
-IndexNode IndexNode::splitOff(int entries) {
+IndexNode IndexNode::SplitOff(int entries) {
     IndexNode first{record_.nodeType, keyLength_};
-    first.splice(0, 0, record_.entries.view().substr(0, offsetOf(entries)));
-    splice(0, offsetOf(entries), "");
+    first.Splice(0, 0, record_.entries.view().substr(0, offsetOf(entries)));
+    Splice(0, offsetOf(entries), "");
     return first;
 }
 
-void IndexNode::splice(int offset, int length, std::string_view bytes) {
+void IndexNode::Splice(int offset, int length, std::string_view bytes) {
     const std::string_view tail =
         record_.entries.view().substr(offset + length, record_.usedLength - offset - length);
     Store(record_.entries.bytes().subspan(offset + bytes.size()), tail);

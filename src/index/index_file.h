@@ -40,12 +40,12 @@ struct IndexHeader {
     Int16 freeNode;
 
     /// The header of a new index.
-    static IndexHeader forKeyLength(int keyLength);
+    static IndexHeader ForKeyLength(int keyLength);
 
     int entryLength() const { return keyLength + 2; }
     int entriesPerNode() const { return entryAreaLength / entryLength(); }
     int numbersPerPage() const { return (entryAreaLength - 2) / 2; }
-    /// Whether this can be the header of a file of `records` records.
+    /// Whether this can be the header of a file of `Records` records.
     bool plausible(std::uint64_t records) const;
 };
 static_assert(sizeof(IndexHeader) == 19);
@@ -81,7 +81,7 @@ struct FreeRecordPage {
     Text<1> rest;
 
     /// An empty page, its list blank, in front of `nextPage`.
-    static FreeRecordPage before(int nextPage);
+    static FreeRecordPage Before(int nextPage);
 };
 static_assert(sizeof(FreeRecordPage) == kIndexRecordLength);
 
@@ -104,20 +104,20 @@ public:
     int pointer(int entry) const;
 
     /// The first entry whose key, over the length of `wanted`, is not below it; `count()` if there is none.
-    int firstNotBelow(std::string_view wanted) const;
+    int FirstNotBelow(std::string_view wanted) const;
 
-    void setKey(int entry, std::string_view key);
-    void insert(int entry, std::string_view key, int pointer);
-    void append(std::string_view key, int pointer) { insert(count(), key, pointer); }
-    void erase(int entry);
+    void SetKey(int entry, std::string_view key);
+    void Insert(int entry, std::string_view key, int pointer);
+    void Append(std::string_view key, int pointer) { Insert(count(), key, pointer); }
+    void Erase(int entry);
     /// Moves the first `entries` entries into a new node.
-    IndexNode splitOff(int entries);
+    IndexNode SplitOff(int entries);
 
 private:
     int entryLength() const { return keyLength_ + 2; }
     int offsetOf(int entry) const { return entry * entryLength(); }
     /// Puts `bytes` in the place of `length` bytes of the entries in use.
-    void splice(int offset, int length, std::string_view bytes);
+    void Splice(int offset, int length, std::string_view bytes);
 
     IndexNodeRecord record_;
     int keyLength_;

@@ -18,8 +18,8 @@ BufferedFile::BufferedFile(File file, Buffering buffering)
       blockSize_{buffering == Buffering::Sparse ? kSmallBlock : kLargeBlock},
       size_{file_.size()} {}
 
-void BufferedFile::read(std::uint64_t offset, std::span<char> bytes) {
-    if (buffering_ == Buffering::Mapped && !whole_) loadAll();
+void BufferedFile::Read(std::uint64_t offset, std::span<char> bytes) {
+    if (buffering_ == Buffering::Mapped && !whole_) LoadAll();
     if (whole_ && offset + bytes.size() <= size_) {
         std::memcpy(bytes.data(), whole_.get() + offset, bytes.size());
         return;
@@ -27,18 +27,18 @@ void BufferedFile::read(std::uint64_t offset, std::span<char> bytes) {
     while (!bytes.empty()) {
         const std::size_t within = offset % blockSize_;
         const std::size_t length = std::min(bytes.size(), blockSize_ - within);
-        std::memcpy(bytes.data(), &blockAt(offset / blockSize_).bytes[within], length);
+        std::memcpy(bytes.data(), &BlockAt(offset / blockSize_).bytes[within], length);
         bytes = bytes.subspan(length);
         offset += length;
     }
 }
 
-void BufferedFile::write(std::uint64_t offset, std::string_view bytes) {
+void BufferedFile::Write(std::uint64_t offset, std::string_view bytes) {
     whole_.reset();
     while (!bytes.empty()) {
         const std::size_t within = offset % blockSize_;
         const std::size_t length = std::min(bytes.size(), blockSize_ - within);
-        Block& block = blockAt(offset / blockSize_);
+        Block& block = BlockAt(offset / blockSize_);
         std::memcpy(&block.bytes[within], bytes.data(), length);
         block.dirtyFrom = block.dirtyTo == 0 ? within : std::min(block.dirtyFrom, within);
         block.dirtyTo = std::max(block.dirtyTo, within + length);
@@ -48,22 +48,22 @@ void BufferedFile::write(std::uint64_t offset, std::string_view bytes) {
     }
 }
 
-std::string_view BufferedFile::loadAll() {
+std::string_view BufferedFile::LoadAll() {
     size_ = file_.size();
-    whole_ = buffering_ == Buffering::Mapped ? file_.map() : nullptr;
+    whole_ = buffering_ == Buffering::Mapped ? file_.Map() : nullptr;
     if (!whole_) {
         const std::shared_ptr<char[]> copy = std::make_unique_for_overwrite<char[]>(size_);
-        file_.read(0, {copy.get(), size_});
+        file_.Read(0, {copy.get(), size_});
         whole_ = {copy, copy.get()};
     }
     return {whole_.get(), size_};
 }
 
-void BufferedFile::flush() {
+void BufferedFile::Flush() {
     std::uint64_t start = 0;
     for (Block& block : blocks_) {
         if (block.dirtyTo > 0) {
-            file_.write(start + block.dirtyFrom,
+            file_.Write(start + block.dirtyFrom,
                         {&block.bytes[block.dirtyFrom], block.dirtyTo - block.dirtyFrom});
             block.dirtyTo = 0;
         }
@@ -71,9 +71,9 @@ void BufferedFile::flush() {
     }
 }
 
-void BufferedFile::recycleBlocks() {
-    flush();
-    if (buffering_ == Buffering::LastPass) file_.startWriteBack(0, blocks_.size() * blockSize_);
+void BufferedFile::RecycleBlocks() {
+    Flush();
+    if (buffering_ == Buffering::LastPass) file_.StartWriteBack(0, blocks_.size() * blockSize_);
     for (Block& block : blocks_) {
         if (block.bytes) spare_.push_back(std::move(block.bytes));
     }
@@ -81,12 +81,12 @@ void BufferedFile::recycleBlocks() {
     resident_ = 0;
 }
 
-BufferedFile::Block& BufferedFile::blockAt(std::size_t index) {
+BufferedFile::Block& BufferedFile::BlockAt(std::size_t index) {
     if (index < blocks_.size() && blocks_[index].bytes) return blocks_[index];
     const bool streaming = buffering_ == Buffering::Stream || buffering_ == Buffering::LastPass;
-    if (streaming && resident_ == kStreamBlocks) recycleBlocks();
+    if (streaming && resident_ == kStreamBlocks) RecycleBlocks();
     if (spare_.empty()) spare_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
-    file_.read(index * blockSize_, {spare_.back().get(), blockSize_});
+    file_.Read(index * blockSize_, {spare_.back().get(), blockSize_});
 
     if (index >= blocks_.size()) blocks_.resize(index + 1);
     blocks_[index].bytes = std::move(spare_.back());

@@ -1,4 +1,4 @@
-// A file that is read and written in large blocks. What is written reaches the file at `flush()`;
+// A file that is read and written in large blocks. What is written reaches the file at `Flush()`;
 // a BufferedFile that is dropped without it leaves the file as the last flush left it.
 #pragma once
 
@@ -10,7 +10,7 @@
 namespace ordax {
 
 enum class Buffering {
-    Whole,     ///< Every block that was touched stays in memory, and nothing is written before `flush()`.
+    Whole,     ///< Every block that was touched stays in memory, and nothing is written before `Flush()`.
     Sparse,    ///< As `Whole` with small blocks, for a few reads and writes here and there.
     Stream,    ///< For passing through a large file: blocks are written and reused as memory fills.
     LastPass,  ///< As `Stream`, for a file that is flushed next: the disk keeps up with the pass.
@@ -27,13 +27,13 @@ public:
     std::uint64_t size() const { return size_; }
 
     /// What lies past the end reads as zeros.
-    void read(std::uint64_t offset, std::span<char> bytes);
-    void write(std::uint64_t offset, std::string_view bytes);
+    void Read(std::uint64_t offset, std::span<char> bytes);
+    void Write(std::uint64_t offset, std::string_view bytes);
 
     /// Reads the whole file as it is now, so that later changes by others are not seen. Nothing
     /// may have been written yet, and the bytes that are returned last until something is.
-    std::string_view loadAll();
-    void flush();
+    std::string_view LoadAll();
+    void Flush();
 
 private:
     struct Block {
@@ -42,15 +42,15 @@ private:
         std::size_t dirtyTo = 0;
     };
 
-    Block& blockAt(std::size_t index);
+    Block& BlockAt(std::size_t index);
     /// Writes all blocks and keeps their memory for others.
-    void recycleBlocks();
+    void RecycleBlocks();
 
     File file_;
     Buffering buffering_;
     std::size_t blockSize_;
     std::uint64_t size_;
-    std::shared_ptr<const char> whole_;  ///< What `loadAll` has read or mapped.
+    std::shared_ptr<const char> whole_;  ///< What `LoadAll` has read or mapped.
     std::vector<Block> blocks_;
     std::vector<std::unique_ptr<char[]>> spare_;
     std::size_t resident_ = 0;

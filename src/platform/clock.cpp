@@ -17,6 +17,6 @@ std::chrono::milliseconds SystemClock::elapsed() {
         std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SystemClock::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+void SystemClock::Sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 }  // namespace ordax

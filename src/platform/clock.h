@@ -14,14 +14,14 @@ public:
     virtual DateTime now() = 0;
     /// Time since some fixed moment; never goes back.
     virtual std::chrono::milliseconds elapsed() = 0;
-    virtual void sleep(std::chrono::milliseconds duration) = 0;
+    virtual void Sleep(std::chrono::milliseconds duration) = 0;
 };
 
 class SystemClock final : public Clock {
 public:
     DateTime now() override;
     std::chrono::milliseconds elapsed() override;
-    void sleep(std::chrono::milliseconds duration) override;
+    void Sleep(std::chrono::milliseconds duration) override;
 };
 
 }  // namespace ordax

@@ -44,9 +44,9 @@ std::string Unescape(std::string_view word) {
 }
 
 void RenameWorkFile(const Files& files, std::string_view working, std::string_view live) {
-    if (!files.exists(working)) return;  // Renamed by an earlier attempt.
+    if (!files.Exists(working)) return;  // Renamed by an earlier attempt.
     try {
-        files.rename(working, live);
+        files.Rename(working, live);
     } catch (const ProgramError& error) {
         throw ProgramError{ErrRenameFailed, error.what()}.About(live);
     }
@@ -56,11 +56,11 @@ void RenameWorkFile(const Files& files, std::string_view working, std::string_vi
 
 Commit::Commit(std::string_view job, std::string_view note) : job_{job}, note_{note} {}
 
-bool Commit::isPending(const Files& files) { return files.exists(kCommitRecord); }
+bool Commit::IsPending(const Files& files) { return files.Exists(kCommitRecord); }
 
-std::optional<Commit> Commit::pending(const Files& files) {
-    if (!isPending(files)) return std::nullopt;
-    const std::string record = files.readAll(kCommitRecord);
+std::optional<Commit> Commit::Pending(const Files& files) {
+    if (!IsPending(files)) return std::nullopt;
+    const std::string record = files.ReadAll(kCommitRecord);
     const std::vector<std::string_view> lines = SplitLines(record);
     if (lines.size() < 3 || lines.back() != kEnd) throw Unreadable();
 
@@ -72,31 +72,31 @@ std::optional<Commit> Commit::pending(const Files& files) {
             throw Unreadable();
         const std::string argument = Unescape(words[3]);
         if (!IsBareName(words[1]) || (words[0] == kReplace && !IsBareName(argument))) throw Unreadable();
-        commit.add(words[0], words[1], argument, IntegerValue(words[2]));
+        commit.Add(words[0], words[1], argument, IntegerValue(words[2]));
     }
     return commit;
 }
 
-Commit& Commit::replace(std::string_view working, std::string_view live) {
-    return add(kReplace, working, live);
+Commit& Commit::Replace(std::string_view working, std::string_view live) {
+    return Add(kReplace, working, live);
 }
 
-Commit& Commit::remove(std::string_view name) { return add(kRemove, name); }
+Commit& Commit::Remove(std::string_view name) { return Add(kRemove, name); }
 
-Commit& Commit::write(std::string_view name, std::string_view content) { return add(kWrite, name, content); }
+Commit& Commit::Write(std::string_view name, std::string_view content) { return Add(kWrite, name, content); }
 
-Commit& Commit::patch(std::string_view name, std::size_t offset, std::string_view bytes) {
-    return add(kPatch, name, bytes, offset);
+Commit& Commit::Patch(std::string_view name, std::size_t offset, std::string_view bytes) {
+    return Add(kPatch, name, bytes, offset);
 }
 
-Commit& Commit::reindex(std::string_view baseName) { return add(kReindex, baseName); }
+Commit& Commit::Reindex(std::string_view baseName) { return Add(kReindex, baseName); }
 
-Commit& Commit::then(const Commit& later) {
+Commit& Commit::Then(const Commit& later) {
     steps_.insert(steps_.end(), later.steps_.begin(), later.steps_.end());
     return *this;
 }
 
-Commit& Commit::add(std::string_view verb, std::string_view name, std::string_view argument,
+Commit& Commit::Add(std::string_view verb, std::string_view name, std::string_view argument,
                     std::size_t offset) {
     steps_.push_back({std::string{verb}, std::string{name}, std::string{argument}, offset});
     return *this;
@@ -108,53 +108,53 @@ std::uint64_t Commit::SizeToBe(const Files& files, std::string_view name) const 
         if (step.verb == kWrite && step.name == name) return step.argument.size();
         if (step.verb == kReplace && step.argument == name) source = step.name;
     }
-    return files.exists(source) ? files.open(source, OpenMode::Read).size() : 0;
+    return files.Exists(source) ? files.Open(source, OpenMode::Read).size() : 0;
 }
 
 void Commit::Foresee(const Files& files, const Reindexer& reindexer) const {
     for (const Step& step : steps_) {
         if (step.verb == kReindex) reindexer.foresee(files, step.name, SizeToBe(files, step.name + ".DAT"));
-        if (step.verb == kPatch && files.exists(step.name) &&
-            !files.open(step.name, OpenMode::Update).writable())
+        if (step.verb == kPatch && files.Exists(step.name) &&
+            !files.Open(step.name, OpenMode::Update).writable())
             throw ProgramError{ErrPermissionDenied, step.name + ": Permission denied"}.About(step.name);
     }
 }
 
-void Commit::begin(const Files& files, const Reindexer& reindexer) const {
+void Commit::Begin(const Files& files, const Reindexer& reindexer) const {
     Foresee(files, reindexer);
     std::string record = Concat(job_, '\n', note_, '\n');
     for (const Step& step : steps_) {
-        if (step.verb == kReplace && files.exists(step.name)) {
+        if (step.verb == kReplace && files.Exists(step.name)) {
             // Now, for the user who completes the commit may not be the one who owns the working file.
             files.PassOnPermissions(step.argument, step.name);
-            files.open(step.name, OpenMode::Update).sync();
+            files.Open(step.name, OpenMode::Update).Sync();
         }
         record += Concat(step.verb, ' ', step.name, ' ', std::to_string(step.offset), ' ',
                          Escape(step.argument), '\n');
     }
     // A step whose working file is gone counts as done, so the names must be on the disk before the record.
-    files.syncDirectory();
-    files.writeAtomically(kCommitRecord, Concat(record, kEnd, '\n'));
-    files.syncDirectory();
+    files.SyncDirectory();
+    files.WriteAtomically(kCommitRecord, Concat(record, kEnd, '\n'));
+    files.SyncDirectory();
 }
 
-void Commit::apply(const Files& files, const Reindexer& reindexer) const {
-    for (const Step& step : steps_) perform(step, files, reindexer);
+void Commit::Apply(const Files& files, const Reindexer& reindexer) const {
+    for (const Step& step : steps_) Perform(step, files, reindexer);
 }
 
-void Commit::finish(const Files& files, const Reindexer& reindexer) const {
-    apply(files, reindexer);
-    files.syncDirectory();
-    files.remove(kCommitRecord);
-    files.syncDirectory();
+void Commit::Finish(const Files& files, const Reindexer& reindexer) const {
+    Apply(files, reindexer);
+    files.SyncDirectory();
+    files.Remove(kCommitRecord);
+    files.SyncDirectory();
 }
 
-void Commit::run(const Files& files, const Reindexer& reindexer) const {
-    begin(files, reindexer);
-    finish(files, reindexer);
+void Commit::Run(const Files& files, const Reindexer& reindexer) const {
+    Begin(files, reindexer);
+    Finish(files, reindexer);
 }
 
-std::vector<std::string> Commit::liveFiles() const {
+std::vector<std::string> Commit::LiveFiles() const {
     std::vector<std::string> names;
     for (const Step& step : steps_) {
         if (step.verb == kReplace) names.push_back(step.argument);
@@ -163,21 +163,21 @@ std::vector<std::string> Commit::liveFiles() const {
     return names;
 }
 
-void Commit::perform(const Step& step, const Files& files, const Reindexer& reindexer) {
+void Commit::Perform(const Step& step, const Files& files, const Reindexer& reindexer) {
     if (step.verb == kReplace) {
         RenameWorkFile(files, step.name, step.argument);
     } else if (step.verb == kRemove) {
-        files.remove(step.name);
+        files.Remove(step.name);
     } else if (step.verb == kWrite) {
-        files.writeAtomically(step.name, step.argument);
+        files.WriteAtomically(step.name, step.argument);
     } else if (step.verb == kPatch) {
-        File file = files.open(step.name, OpenMode::UpdateOrCreate);
-        file.write(step.offset, step.argument);
-        file.sync();
+        File file = files.Open(step.name, OpenMode::UpdateOrCreate);
+        file.Write(step.offset, step.argument);
+        file.Sync();
     } else {
         reindexer.rebuild(files, step.name);
         // A later step may rename the data file, after which this one could not be repeated.
-        files.syncDirectory();
+        files.SyncDirectory();
     }
 }
 

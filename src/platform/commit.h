@@ -1,6 +1,6 @@
 // The one way in which a job replaces live files.
 //
-// A job prepares working files, lists the steps that make them live, and calls `begin()`. Until the
+// A job prepares working files, lists the steps that make them live, and calls `Begin()`. Until the
 // commit record is on the disk nothing live has changed; from then on the job can only be completed.
 // Every step can be repeated, so whoever finds the record runs all of it again, and removes it last.
 // The caller holds exclusive access throughout.
@@ -30,37 +30,37 @@ public:
     /// read the record: how far the job had come, and with which options.
     explicit Commit(std::string_view job, std::string_view note = "");
 
-    static bool isPending(const Files& files);
+    static bool IsPending(const Files& files);
     /// The commit whose record lies in the data directory.
-    static std::optional<Commit> pending(const Files& files);
+    static std::optional<Commit> Pending(const Files& files);
 
     const std::string& job() const { return job_; }
 
     /// Renames the working file over the live one.
-    Commit& replace(std::string_view working, std::string_view live);
-    Commit& remove(std::string_view name);
+    Commit& Replace(std::string_view working, std::string_view live);
+    Commit& Remove(std::string_view name);
     /// Gives a small file this whole content.
-    Commit& write(std::string_view name, std::string_view content);
+    Commit& Write(std::string_view name, std::string_view content);
     /// Changes a few bytes of a file in place.
-    Commit& patch(std::string_view name, std::size_t offset, std::string_view bytes);
-    Commit& reindex(std::string_view baseName);
+    Commit& Patch(std::string_view name, std::size_t offset, std::string_view bytes);
+    Commit& Reindex(std::string_view baseName);
     /// Adds the steps of another commit.
-    Commit& then(const Commit& later);
+    Commit& Then(const Commit& later);
 
     /// Raises the error of a step that is bound to fail. Once begun, such a commit would lock everybody out.
     void Foresee(const Files& files, const Reindexer& reindexer) const;
     /// `Foresee`; then flushes the working files and writes the record, in place of any that this job wrote
     /// before.
-    void begin(const Files& files, const Reindexer& reindexer = {}) const;
+    void Begin(const Files& files, const Reindexer& reindexer = {}) const;
     /// Carries out the steps and leaves the record, for a job that has more to do.
-    void apply(const Files& files, const Reindexer& reindexer = {}) const;
+    void Apply(const Files& files, const Reindexer& reindexer = {}) const;
     /// Carries out the steps and removes the record.
-    void finish(const Files& files, const Reindexer& reindexer = {}) const;
-    /// `begin`, then `finish`.
-    void run(const Files& files, const Reindexer& reindexer = {}) const;
+    void Finish(const Files& files, const Reindexer& reindexer = {}) const;
+    /// `Begin`, then `Finish`.
+    void Run(const Files& files, const Reindexer& reindexer = {}) const;
 
     /// The files that the steps rename into place or patch.
-    std::vector<std::string> liveFiles() const;
+    std::vector<std::string> LiveFiles() const;
 
 private:
     struct Step {
@@ -70,11 +70,11 @@ private:
         std::size_t offset = 0;
     };
 
-    Commit& add(std::string_view verb, std::string_view name, std::string_view argument = "",
+    Commit& Add(std::string_view verb, std::string_view name, std::string_view argument = "",
                 std::size_t offset = 0);
     /// The size that a file will have once the steps have replaced or written it.
     std::uint64_t SizeToBe(const Files& files, std::string_view name) const;
-    static void perform(const Step& step, const Files& files, const Reindexer& reindexer);
+    static void Perform(const Step& step, const Files& files, const Reindexer& reindexer);
 
     std::string job_;
     std::string note_;

@@ -13,91 +13,91 @@ constexpr std::chrono::milliseconds kHalfTick{27};
 Console::Console(Terminal& terminal, Clock& clock, const Screen& screen)
     : terminal_{terminal}, clock_{clock}, screen_{screen}, lastFlush_{clock.elapsed()} {}
 
-void Console::locate(int row, int column) {
+void Console::Locate(int row, int column) {
     screen_.row = std::clamp(row, 1, kScreenRows);
     screen_.column = std::clamp(column, 1, kScreenColumns);
 }
 
-void Console::clear() {
+void Console::Clear() {
     for (auto& row : screen_.cells) row.fill({' ', screen_.colour});
-    locate(1, 1);
+    Locate(1, 1);
 }
 
-void Console::print(std::string_view text) {
+void Console::Print(std::string_view text) {
     for (const char glyph : text) {
         if (screen_.column > kScreenColumns) {
             if (screen_.row == kScreenRows) return;
-            locate(screen_.row + 1, 1);
+            Locate(screen_.row + 1, 1);
         }
         screen_.cells[screen_.row - 1][screen_.column - 1] = {glyph, screen_.colour};
         ++screen_.column;
     }
 }
 
-void Console::printAt(int row, int column, std::string_view text) {
-    locate(row, column);
-    print(text);
+void Console::PrintAt(int row, int column, std::string_view text) {
+    Locate(row, column);
+    Print(text);
 }
 
-void Console::printLine(std::string_view text) {
-    print(text);
-    locate(screen_.row + 1, 1);
+void Console::PrintLine(std::string_view text) {
+    Print(text);
+    Locate(screen_.row + 1, 1);
 }
 
-void Console::printLines(std::initializer_list<std::string_view> lines) {
-    for (const std::string_view line : lines) printLine(line);
+void Console::PrintLines(std::initializer_list<std::string_view> lines) {
+    for (const std::string_view line : lines) PrintLine(line);
 }
 
-void Console::blankRow(int row) { printAt(row, 1, Blanks(kLineWidth)); }
+void Console::BlankRow(int row) { PrintAt(row, 1, Blanks(kLineWidth)); }
 
-void Console::blankRows(int first, int last) {
-    for (int row = first; row <= last; ++row) blankRow(row);
+void Console::BlankRows(int first, int last) {
+    for (int row = first; row <= last; ++row) BlankRow(row);
 }
 
-void Console::flush() {
-    terminal_.show(screen_);
+void Console::Flush() {
+    terminal_.Show(screen_);
     lastFlush_ = clock_.elapsed();
 }
 
-void Console::refresh() {
-    if (clock_.elapsed() - lastFlush_ >= kFramePeriod) flush();
+void Console::Refresh() {
+    if (clock_.elapsed() - lastFlush_ >= kFramePeriod) Flush();
 }
 
-void Console::beep() { terminal_.beep(); }
+void Console::Beep() { terminal_.Beep(); }
 
-void Console::click(int hertz) { terminal_.tone(hertz, kHalfTick); }
+void Console::Click(int hertz) { terminal_.Tone(hertz, kHalfTick); }
 
-void Console::pause(std::chrono::milliseconds duration) {
-    flush();
-    clock_.sleep(duration);
+void Console::Pause(std::chrono::milliseconds duration) {
+    Flush();
+    clock_.Sleep(duration);
 }
 
-KeyCode Console::waitKey() {
-    flush();
-    return *nextKey(typed_.empty() ? terminal_.waitKey(std::nullopt) : std::nullopt);
+KeyCode Console::WaitKey() {
+    Flush();
+    return *NextKey(typed_.empty() ? terminal_.WaitKey(std::nullopt) : std::nullopt);
 }
 
-std::optional<KeyCode> Console::waitKey(std::chrono::milliseconds timeout) {
-    flush();
-    return nextKey(typed_.empty() ? terminal_.waitKey(timeout) : std::nullopt);
+std::optional<KeyCode> Console::WaitKey(std::chrono::milliseconds timeout) {
+    Flush();
+    return NextKey(typed_.empty() ? terminal_.WaitKey(timeout) : std::nullopt);
 }
 
-KeyCode Console::waitFor(std::initializer_list<KeyCode> wanted, OtherKeys others) {
+KeyCode Console::WaitFor(std::initializer_list<KeyCode> wanted, OtherKeys others) {
     for (;;) {
-        const KeyCode pressed = waitKey();
+        const KeyCode pressed = WaitKey();
         if (std::ranges::count(wanted, pressed) > 0) return pressed;
-        if (others == OtherKeys::Beep) beep();
+        if (others == OtherKeys::Beep) Beep();
     }
 }
 
-std::optional<KeyCode> Console::pollKey() {
-    refresh();
-    return nextKey(typed_.empty() ? terminal_.pollKey() : std::nullopt);
+std::optional<KeyCode> Console::PollKey() {
+    Refresh();
+    return NextKey(typed_.empty() ? terminal_.PollKey() : std::nullopt);
 }
 
-bool Console::takeEscape() {
-    refresh();
-    while (const std::optional<KeyCode> pressed = terminal_.pollKey()) typed_.push_back(*pressed);
+bool Console::TakeEscape() {
+    Refresh();
+    while (const std::optional<KeyCode> pressed = terminal_.PollKey()) typed_.push_back(*pressed);
     if (std::ranges::count(typed_, key::Esc) == 0) return false;
     typed_.clear();
     return true;
@@ -105,10 +105,10 @@ bool Console::takeEscape() {
 
 void Console::ClearTypeAhead() {
     typed_.clear();
-    terminal_.discardKeys();
+    terminal_.DiscardKeys();
 }
 
-std::optional<KeyCode> Console::nextKey(std::optional<KeyCode> pressed) {
+std::optional<KeyCode> Console::NextKey(std::optional<KeyCode> pressed) {
     if (pressed) {
         const int number = pressed->extended ? pressed->code - FunctionKey(0).code : 0;
         if (functionKeys_ == FunctionKeys::Plain || number < 1 || number > 10) return pressed;

@@ -31,47 +31,47 @@ public:
     Console(Terminal& terminal, Clock& clock, const Screen& screen = {});
 
     const Screen& screen() const { return screen_; }
-    void restore(const Screen& screen) { screen_ = screen; }
+    void Restore(const Screen& screen) { screen_ = screen; }
     int row() const { return screen_.row; }
     int column() const { return screen_.column; }
 
-    void setColour(Colour colour) { screen_.colour = colour; }
-    void showCursor(bool shown) { screen_.cursorShown = shown; }
-    void locate(int row, int column);
+    void SetColour(Colour colour) { screen_.colour = colour; }
+    void ShowCursor(bool shown) { screen_.cursorShown = shown; }
+    void Locate(int row, int column);
     /// Fills the screen in the current colours and puts the cursor at the top.
-    void clear();
-    void print(std::string_view text);
-    void printAt(int row, int column, std::string_view text);
-    void printLine(std::string_view text = "");
-    void printLines(std::initializer_list<std::string_view> lines);
+    void Clear();
+    void Print(std::string_view text);
+    void PrintAt(int row, int column, std::string_view text);
+    void PrintLine(std::string_view text = "");
+    void PrintLines(std::initializer_list<std::string_view> lines);
     /// Blanks columns 1 to 79 in the current colours.
-    void blankRow(int row);
-    void blankRows(int first, int last);
+    void BlankRow(int row);
+    void BlankRows(int first, int last);
 
-    void flush();
+    void Flush();
     /// Flushes if the last flush is long enough ago.
-    void refresh();
-    void beep();
+    void Refresh();
+    void Beep();
     /// A tone of half a clock tick, where the terminal can make one.
-    void click(int hertz);
-    void pause(std::chrono::milliseconds duration);
+    void Click(int hertz);
+    void Pause(std::chrono::milliseconds duration);
 
-    void setFunctionKeys(FunctionKeys functionKeys) { functionKeys_ = functionKeys; }
-    KeyCode waitKey();
-    std::optional<KeyCode> waitKey(std::chrono::milliseconds timeout);
+    void SetFunctionKeys(FunctionKeys functionKeys) { functionKeys_ = functionKeys; }
+    KeyCode WaitKey();
+    std::optional<KeyCode> WaitKey(std::chrono::milliseconds timeout);
     /// Waits for one of the keys and returns it.
-    KeyCode waitFor(std::initializer_list<KeyCode> wanted, OtherKeys others = OtherKeys::Ignore);
-    KeyCode waitEnterOrEsc(OtherKeys others = OtherKeys::Ignore) {
-        return waitFor({key::Enter, key::Esc}, others);
+    KeyCode WaitFor(std::initializer_list<KeyCode> wanted, OtherKeys others = OtherKeys::Ignore);
+    KeyCode WaitEnterOrEsc(OtherKeys others = OtherKeys::Ignore) {
+        return WaitFor({key::Enter, key::Esc}, others);
     }
     /// A key that is already waiting. Keeps the screen fresh during long work.
-    std::optional<KeyCode> pollKey();
+    std::optional<KeyCode> PollKey();
     /// True when Esc is among the waiting keys, which are then dropped. Otherwise they go on waiting.
-    bool takeEscape();
+    bool TakeEscape();
     void ClearTypeAhead();
 
 private:
-    std::optional<KeyCode> nextKey(std::optional<KeyCode> pressed);
+    std::optional<KeyCode> NextKey(std::optional<KeyCode> pressed);
 
     Terminal& terminal_;
     Clock& clock_;

@@ -12,7 +12,7 @@ namespace ordax {
 class Descriptor {
 public:
     explicit Descriptor(int number = -1) : number_{number} {}
-    Descriptor(Descriptor&& other) noexcept : number_{other.release()} {}
+    Descriptor(Descriptor&& other) noexcept : number_{other.Release()} {}
     Descriptor& operator=(Descriptor&& other) noexcept {
         std::swap(number_, other.number_);
         return *this;
@@ -21,7 +21,7 @@ public:
 
     explicit operator bool() const { return number_ >= 0; }
     int get() const { return number_; }
-    int release() { return std::exchange(number_, -1); }
+    int Release() { return std::exchange(number_, -1); }
 
 private:
     int number_;

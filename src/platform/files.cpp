@@ -51,11 +51,11 @@ File::File(const Files& files, std::string_view name, Descriptor descriptor)
 
 std::uint64_t File::size() const { return StatusOf(*this).st_size; }
 
-bool File::superseded() const { return !files_->Names(name_, descriptor()); }
+bool File::IsSuperseded() const { return !files_->StandsFor(name_, descriptor()); }
 
 bool File::writable() const { return (::fcntl(descriptor(), F_GETFL) & O_ACCMODE) == O_RDWR; }
 
-void File::read(std::uint64_t offset, std::span<char> bytes) const {
+void File::Read(std::uint64_t offset, std::span<char> bytes) const {
     while (!bytes.empty()) {
         const ssize_t got = ::pread(descriptor(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (got < 0) throw LastHostError(name_);
@@ -66,8 +66,8 @@ void File::read(std::uint64_t offset, std::span<char> bytes) const {
     std::ranges::fill(bytes, '\0');
 }
 
-void File::write(std::uint64_t offset, std::string_view bytes) {
-    files_->announce(Change::Write, name_);
+void File::Write(std::uint64_t offset, std::string_view bytes) {
+    files_->Announce(Change::Write, name_);
     while (!bytes.empty()) {
         const ssize_t put = ::pwrite(descriptor(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (put < 0) throw LastHostError(name_);
@@ -76,26 +76,26 @@ void File::write(std::uint64_t offset, std::string_view bytes) {
     }
 }
 
-void File::reserve(std::uint64_t length) {
-    if (const std::uint64_t end = size(); end < length) write(end, std::string(length - end, '\0'));
+void File::Reserve(std::uint64_t length) {
+    if (const std::uint64_t end = size(); end < length) Write(end, std::string(length - end, '\0'));
 }
 
-void File::truncate(std::uint64_t length) {
-    files_->announce(Change::Write, name_);
+void File::Truncate(std::uint64_t length) {
+    files_->Announce(Change::Write, name_);
     if (::ftruncate(descriptor(), static_cast<off_t>(length)) != 0) throw LastHostError(name_);
 }
 
-void File::sync() {
-    files_->announce(Change::Flush, name_);
+void File::Sync() {
+    files_->Announce(Change::Flush, name_);
     if (::fdatasync(descriptor()) != 0) throw LastHostError(name_);
 }
 
-void File::startWriteBack(std::uint64_t offset, std::uint64_t length) const {
+void File::StartWriteBack(std::uint64_t offset, std::uint64_t length) const {
     ::sync_file_range(descriptor(), static_cast<off_t>(offset), static_cast<off_t>(length),
                       SYNC_FILE_RANGE_WRITE);
 }
 
-std::shared_ptr<const char> File::map() const {
+std::shared_ptr<const char> File::Map() const {
     const std::size_t length = size();
     void* const bytes = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, descriptor(), 0);
     if (bytes == MAP_FAILED) return nullptr;
@@ -105,13 +105,13 @@ std::shared_ptr<const char> File::map() const {
 Files::Files(std::string dataPath, ChangeGate gate)
     : dataPath_{std::move(dataPath)}, gate_{std::move(gate)} {}
 
-File Files::open(std::string_view name, OpenMode mode) const {
+File Files::Open(std::string_view name, OpenMode mode) const {
     const bool replace = mode == OpenMode::Replace || mode == OpenMode::ReplacePrivate;
-    const std::string path = pathOf(name);
+    const std::string path = PathOf(name);
     const bool create = replace || (mode == OpenMode::UpdateOrCreate && !PathExists(path));
     int number = -1;
     if (create) {
-        announce(Change::Create, name);
+        Announce(Change::Create, name);
         if (replace && ::unlink(path.c_str()) != 0 && errno != ENOENT) throw LastHostError(name);
         number = OpenPath(path, O_RDWR | O_CREAT, mode == OpenMode::ReplacePrivate ? 0600 : 0666);
     } else {
@@ -128,16 +128,16 @@ File Files::open(std::string_view name, OpenMode mode) const {
     return file;
 }
 
-bool Files::exists(std::string_view name) const { return PathExists(pathOf(name)); }
+bool Files::Exists(std::string_view name) const { return PathExists(PathOf(name)); }
 
-bool Files::Names(std::string_view name, int descriptor) const {
+bool Files::StandsFor(std::string_view name, int descriptor) const {
     struct stat named = {};
     struct stat opened = {};
-    return ::lstat(pathOf(name).c_str(), &named) == 0 && ::fstat(descriptor, &opened) == 0 &&
+    return ::lstat(PathOf(name).c_str(), &named) == 0 && ::fstat(descriptor, &opened) == 0 &&
            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
-std::vector<std::string> Files::list() const {
+std::vector<std::string> Files::List() const {
     const auto close = [](DIR* opened) { ::closedir(opened); };
     const std::unique_ptr<DIR, decltype(close)> directory{::opendir(dataPath_.c_str())};
     if (!directory) throw LastHostError(dataPath_);
@@ -150,50 +150,50 @@ std::vector<std::string> Files::list() const {
     return names;
 }
 
-std::string Files::readAll(std::string_view name) const {
-    const File file = open(name, OpenMode::Read);
+std::string Files::ReadAll(std::string_view name) const {
+    const File file = Open(name, OpenMode::Read);
     std::string content(file.size(), '\0');
-    file.read(0, content);
+    file.Read(0, content);
     return content;
 }
 
-void Files::writeAll(std::string_view name, std::string_view content) const {
-    open(name, OpenMode::Replace).write(0, content);
+void Files::WriteAll(std::string_view name, std::string_view content) const {
+    Open(name, OpenMode::Replace).Write(0, content);
 }
 
-void Files::writeAtomically(std::string_view name, std::string_view content) const {
-    buildAtomically(name, [&](const std::string& draft) { writeAll(draft, content); });
+void Files::WriteAtomically(std::string_view name, std::string_view content) const {
+    BuildAtomically(name, [&](const std::string& draft) { WriteAll(draft, content); });
 }
 
-void Files::buildAtomically(std::string_view name,
+void Files::BuildAtomically(std::string_view name,
                             const std::function<void(const std::string& draft)>& fill) const {
     const std::string draft = Concat(name, ".TMP");
     try {
         fill(draft);
-        open(draft, OpenMode::Update).sync();
-        rename(draft, name);
+        Open(draft, OpenMode::Update).Sync();
+        Rename(draft, name);
     } catch (const ProgramError&) {
-        removeQuietly(draft);
+        RemoveQuietly(draft);
         throw;
     }
 }
 
-void Files::copy(std::string_view source, std::string_view target) const {
-    const File from = open(source, OpenMode::Read);
-    File to = open(target, OpenMode::Replace);
+void Files::Copy(std::string_view source, std::string_view target) const {
+    const File from = Open(source, OpenMode::Read);
+    File to = Open(target, OpenMode::Replace);
     const std::uint64_t size = from.size();
     std::string chunk;
     for (std::uint64_t offset = 0; offset < size; offset += chunk.size()) {
         chunk.resize(std::min<std::uint64_t>(kChunkSize, size - offset));
-        from.read(offset, chunk);
-        to.write(offset, chunk);
+        from.Read(offset, chunk);
+        to.Write(offset, chunk);
     }
 }
 
 void Files::PassOnPermissions(std::string_view name, std::string_view heir) const {
     struct stat old = {};
-    if (::lstat(pathOf(name).c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
-    const Descriptor file{OpenPath(pathOf(heir), O_RDONLY)};
+    if (::lstat(PathOf(name).c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    const Descriptor file{OpenPath(PathOf(heir), O_RDONLY)};
     if (!file) return;
     // Only root may give a file away, but every member of a group may give it that group.
     for (const uid_t owner : {old.st_uid, static_cast<uid_t>(-1)}) {
@@ -202,46 +202,46 @@ void Files::PassOnPermissions(std::string_view name, std::string_view heir) cons
     ::fchmod(file.get(), old.st_mode & ACCESSPERMS);
 }
 
-void Files::rename(std::string_view from, std::string_view to) const {
+void Files::Rename(std::string_view from, std::string_view to) const {
     PassOnPermissions(to, from);
-    const std::string source = pathOf(from);
-    const std::string target = pathOf(to);
-    announce(Change::Rename, to);
+    const std::string source = PathOf(from);
+    const std::string target = PathOf(to);
+    Announce(Change::Rename, to);
     if (std::rename(source.c_str(), target.c_str()) != 0) throw LastHostError(to);
 }
 
-void Files::remove(std::string_view name) const {
-    const std::string path = pathOf(name);
+void Files::Remove(std::string_view name) const {
+    const std::string path = PathOf(name);
     if (!PathExists(path)) return;
-    announce(Change::Remove, name);
+    Announce(Change::Remove, name);
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw LastHostError(name);
 }
 
-void Files::removeQuietly(std::string_view name) const {
+void Files::RemoveQuietly(std::string_view name) const {
     try {
-        remove(name);
+        Remove(name);
     } catch (const ProgramError&) {
         // The caller has said that a file left behind does no harm.
     }
 }
 
-void Files::syncDirectory() const {
-    announce(Change::Flush, "");
+void Files::SyncDirectory() const {
+    Announce(Change::Flush, "");
     if (!SyncFolder(dataPath_)) throw LastHostError(dataPath_);
 }
 
-void Files::announce(Change change, std::string_view name) const {
+void Files::Announce(Change change, std::string_view name) const {
     if (gate_) gate_(change, name);
 }
 
-std::string Files::pathOf(std::string_view name) const {
+std::string Files::PathOf(std::string_view name) const {
     if (dataPath_.empty()) throw ProgramError{ErrFileNotFound, "There is no data directory."};
     if (!IsBareName(name))
         throw ProgramError{ErrBadFileName, Concat('"', name, "\" is not a bare file name.")};
     std::string path = Concat(dataPath_, name);
     if (PathExists(path)) return path;
     const std::string wanted = UpperCase(name);
-    for (const std::string& spelling : list()) {
+    for (const std::string& spelling : List()) {
         if (spelling.size() == wanted.size() && UpperCase(spelling) == wanted) return dataPath_ + spelling;
     }
     return path;
@@ -254,9 +254,9 @@ bool IsBareName(std::string_view name) {
 
 File OpenRecords(const Files& files, std::string_view name, OpenMode mode) {
     const bool mustExist = mode == OpenMode::Read || mode == OpenMode::Update;
-    if (mustExist && !files.exists(name))
+    if (mustExist && !files.Exists(name))
         throw ProgramError::RecordsLost(ErrFileNotFound, name, "is missing");
-    return files.open(name, mode);
+    return files.Open(name, mode);
 }
 
 int CountRecords(const std::string& name, std::uint64_t size, std::size_t recordLength) {
@@ -272,7 +272,7 @@ void ScanRecords(const File& file, std::size_t recordLength,
     std::string chunk;
     for (std::uint64_t done = 0; done < count;) {
         chunk.resize(std::min<std::uint64_t>(kChunkSize / recordLength + 1, count - done) * recordLength);
-        file.read(done * recordLength, chunk);
+        file.Read(done * recordLength, chunk);
         for (std::size_t offset = 0; offset < chunk.size(); offset += recordLength) {
             visit(static_cast<int>(++done), std::string_view{chunk}.substr(offset, recordLength));
         }

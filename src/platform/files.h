@@ -37,24 +37,24 @@ public:
     const std::string& name() const { return name_; }
     std::uint64_t size() const;
     /// What lies past the end of the file reads as zeros.
-    void read(std::uint64_t offset, std::span<char> bytes) const;
-    void write(std::uint64_t offset, std::string_view bytes);
+    void Read(std::uint64_t offset, std::span<char> bytes) const;
+    void Write(std::uint64_t offset, std::string_view bytes);
     /// Claims the disk space for a file of `length` bytes, so that writes within it cannot fill the disk.
-    void reserve(std::uint64_t length);
-    void truncate(std::uint64_t length);
+    void Reserve(std::uint64_t length);
+    void Truncate(std::uint64_t length);
     /// Returns when all that was written is on the disk.
-    void sync();
-    /// Has the disk begin on a part of the file, so that `sync()` will have less to wait for.
-    void startWriteBack(std::uint64_t offset, std::uint64_t length) const;
+    void Sync();
+    /// Has the disk begin on a part of the file, so that `Sync()` will have less to wait for.
+    void StartWriteBack(std::uint64_t offset, std::uint64_t length) const;
     /// All of a file that is not empty, as it is from moment to moment; null where the host cannot do that.
-    std::shared_ptr<const char> map() const;
+    std::shared_ptr<const char> Map() const;
     /// True when its name has come to stand for another file, or for none, since it was opened.
-    bool superseded() const;
+    bool IsSuperseded() const;
     /// False for a file that is write-protected, or was opened only to be read.
     bool writable() const;
 
     int descriptor() const { return descriptor_.get(); }
-    Descriptor takeDescriptor() && { return std::move(descriptor_); }
+    Descriptor TakeDescriptor() && { return std::move(descriptor_); }
 
 private:
     friend class Files;
@@ -74,40 +74,40 @@ public:
 
     const std::string& dataPath() const { return dataPath_; }
 
-    File open(std::string_view name, OpenMode mode) const;
-    bool exists(std::string_view name) const;
+    File Open(std::string_view name, OpenMode mode) const;
+    bool Exists(std::string_view name) const;
     /// Whether the name stands, at this moment, for the file that is open under `descriptor`.
-    bool Names(std::string_view name, int descriptor) const;
+    bool StandsFor(std::string_view name, int descriptor) const;
     /// The names in the directory, sorted.
-    std::vector<std::string> list() const;
+    std::vector<std::string> List() const;
 
-    std::string readAll(std::string_view name) const;
+    std::string ReadAll(std::string_view name) const;
     /// For working files: a crash may leave the file incomplete.
-    void writeAll(std::string_view name, std::string_view content) const;
+    void WriteAll(std::string_view name, std::string_view content) const;
     /// For live files: whatever happens, the file has its old content or all of the new one.
-    void writeAtomically(std::string_view name, std::string_view content) const;
+    void WriteAtomically(std::string_view name, std::string_view content) const;
     /// Likewise, for a file that `fill` writes under the draft name it is given.
-    void buildAtomically(std::string_view name,
+    void BuildAtomically(std::string_view name,
                          const std::function<void(const std::string& draft)>& fill) const;
-    void copy(std::string_view source, std::string_view target) const;
+    void Copy(std::string_view source, std::string_view target) const;
 
     /// Gives `heir` the permissions, group and owner of `name`, as far as this user may and both exist.
     void PassOnPermissions(std::string_view name, std::string_view heir) const;
     /// Takes the place of any file named `to` in one step, and keeps that file's permissions.
-    void rename(std::string_view from, std::string_view to) const;
+    void Rename(std::string_view from, std::string_view to) const;
     /// A file that does not exist is no error.
-    void remove(std::string_view name) const;
+    void Remove(std::string_view name) const;
     /// Ignores every failure.
-    void removeQuietly(std::string_view name) const;
+    void RemoveQuietly(std::string_view name) const;
     /// Returns when all renames and removals are on the disk.
-    void syncDirectory() const;
+    void SyncDirectory() const;
 
     /// Passes a change through the gate.
-    void announce(Change change, std::string_view name) const;
+    void Announce(Change change, std::string_view name) const;
 
 private:
     /// The host's path for `name`, spelt as the file is if it exists.
-    std::string pathOf(std::string_view name) const;
+    std::string PathOf(std::string_view name) const;
 
     std::string dataPath_;
     ChangeGate gate_;

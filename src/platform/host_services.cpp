@@ -22,7 +22,7 @@ HandleTable::Status HandleTable::HandleTableExtension(int handleCount) {
 
 OpenTestResult FileOpenTest(const Files& files, std::string_view name) {
     try {
-        files.open(name, OpenMode::Read);
+        files.Open(name, OpenMode::Read);
         return OpenTestResult::Readable;
     } catch (const ProgramError& error) {
         if (error.number() == ErrTooManyFiles) return OpenTestResult::NoHandleFree;

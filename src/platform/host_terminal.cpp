@@ -88,12 +88,12 @@ termios KeyByKey(termios settings) {
 }  // namespace
 
 HostTerminal::HostTerminal(State state, const Screen& shown) : state_{std::move(state)}, shown_{shown} {
-    if (!state_.firstSettings.empty()) open();
+    if (!state_.firstSettings.empty()) Open();
 }
 
-HostTerminal::~HostTerminal() { close(); }
+HostTerminal::~HostTerminal() { Close(); }
 
-void HostTerminal::open() {
+void HostTerminal::Open() {
     if (terminfo_) return;
     const bool inherited = state_.firstSettings.size() == sizeof(termios);
     if (inherited) {
@@ -102,17 +102,17 @@ void HostTerminal::open() {
         throw std::runtime_error{"this program needs a terminal"};
     }
     terminfo_.emplace();
-    rescue.farewellLength = terminfo_->leave().copy(rescue.farewell.data(), rescue.farewell.size());
+    rescue.farewellLength = terminfo_->Leave().copy(rescue.farewell.data(), rescue.farewell.size());
     HandleSignals();
     if (inherited) return;
 
     state_.firstSettings.assign(reinterpret_cast<const char*>(&rescue.settings), sizeof(termios));
     const termios settings = KeyByKey(rescue.settings);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &settings);
-    WriteOut(terminfo_->enter());
+    WriteOut(terminfo_->Enter());
 }
 
-void HostTerminal::close() {
+void HostTerminal::Close() {
     if (!terminfo_) return;
     GiveTerminalBack();
     for (const int number : kEndingSignals) std::signal(number, SIG_DFL);
@@ -120,19 +120,19 @@ void HostTerminal::close() {
     state_ = {};
 }
 
-void HostTerminal::show(const Screen& screen) {
-    open();
-    const bool resized = takeSize();
+void HostTerminal::Show(const Screen& screen) {
+    Open();
+    const bool resized = TakeSize();
     if (!resized && screen == shown_) return;
     if (!tooSmall()) {
-        WriteOut(paint(screen, resized));
+        WriteOut(Paint(screen, resized));
     } else if (resized) {
-        WriteOut(Concat(terminfo_->clear(), "Please enlarge this terminal\r\nto at least 80 x 24."));
+        WriteOut(Concat(terminfo_->Clear(), "Please enlarge this terminal\r\nto at least 80 x 24."));
     }
     shown_ = screen;
 }
 
-bool HostTerminal::takeSize() {
+bool HostTerminal::TakeSize() {
     winsize size{};
     const bool known = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
     const int rows = known ? size.ws_row : kScreenRows;
@@ -147,49 +147,49 @@ bool HostTerminal::tooSmall() const {
     return state_.rows < kScreenRows - 1 || state_.columns < kScreenColumns;
 }
 
-std::string HostTerminal::paint(const Screen& screen, bool everything) const {
+std::string HostTerminal::Paint(const Screen& screen, bool everything) const {
     const int hiddenRows = state_.rows < kScreenRows ? 1 : 0;
-    std::string output = Concat(terminfo_->cursor(false), everything ? terminfo_->clear() : "");
+    std::string output = Concat(terminfo_->Cursor(false), everything ? terminfo_->Clear() : "");
     std::optional<Colour> colour;
     for (int row = hiddenRows; row < kScreenRows; ++row) {
         // A changed row is sent whole: it is short, and so the terminal's text is never a patchwork.
         if (!everything && screen.cells[row] == shown_.cells[row]) continue;
-        output += terminfo_->moveTo(row - hiddenRows, 0);
+        output += terminfo_->MoveTo(row - hiddenRows, 0);
         for (const Cell& cell : screen.cells[row]) {
-            if (cell.colour != colour) output += terminfo_->colours(colour.emplace(cell.colour));
+            if (cell.colour != colour) output += terminfo_->Colours(colour.emplace(cell.colour));
             output += GlyphOf(cell.glyph);
         }
     }
-    output += terminfo_->moveTo(std::max(screen.row - 1 - hiddenRows, 0),
+    output += terminfo_->MoveTo(std::max(screen.row - 1 - hiddenRows, 0),
                                 std::min(screen.column, kScreenColumns) - 1);
-    return screen.cursorShown ? output + terminfo_->cursor(true) : output;
+    return screen.cursorShown ? output + terminfo_->Cursor(true) : output;
 }
 
-std::optional<KeyCode> HostTerminal::waitKey(std::optional<milliseconds> timeout) {
-    open();
-    if (state_.unreadInput.empty() && !readInput(timeout)) return std::nullopt;
+std::optional<KeyCode> HostTerminal::WaitKey(std::optional<milliseconds> timeout) {
+    Open();
+    if (state_.unreadInput.empty() && !ReadInput(timeout)) return std::nullopt;
     for (;;) {
         if (const std::optional<KeyCode> pressed = TakeKey(state_.unreadInput, true)) return pressed;
-        if (!readInput(kEscapeDelay)) return TakeKey(state_.unreadInput, false);
+        if (!ReadInput(kEscapeDelay)) return TakeKey(state_.unreadInput, false);
     }
 }
 
-std::optional<KeyCode> HostTerminal::pollKey() {
+std::optional<KeyCode> HostTerminal::PollKey() {
     if (state_.unreadInput.empty()) {
         const steady_clock::time_point now = steady_clock::now();
         if (now < nextPoll_) return std::nullopt;
         nextPoll_ = now + kPollPeriod;
     }
-    return waitKey(milliseconds{0});
+    return WaitKey(milliseconds{0});
 }
 
-void HostTerminal::discardKeys() {
-    open();
+void HostTerminal::DiscardKeys() {
+    Open();
     ::tcflush(STDIN_FILENO, TCIFLUSH);
     state_.unreadInput.clear();
 }
 
-bool HostTerminal::readInput(std::optional<milliseconds> timeout) {
+bool HostTerminal::ReadInput(std::optional<milliseconds> timeout) {
     const steady_clock::time_point deadline = steady_clock::now() + timeout.value_or(milliseconds{0});
     for (;;) {
         const auto left =
@@ -201,7 +201,7 @@ bool HostTerminal::readInput(std::optional<milliseconds> timeout) {
         if (ready == 0) return false;
         if (ready < 0) {
             state_.rows = 0;  // Resized, perhaps back to the same size: paint it all.
-            show(shown_);
+            Show(shown_);
             continue;
         }
         std::array<char, 256> bytes;
@@ -214,12 +214,12 @@ bool HostTerminal::readInput(std::optional<milliseconds> timeout) {
     }
 }
 
-void HostTerminal::beep() {
-    open();
+void HostTerminal::Beep() {
+    Open();
     WriteOut("\a");
 }
 
-void HostTerminal::tone(int hertz, milliseconds duration) {
+void HostTerminal::Tone(int hertz, milliseconds duration) {
     // Only the Linux console has a speaker. Elsewhere we keep quiet, since the bell means a refusal.
     constexpr long kTimerHertz = 1193180;
     ::ioctl(STDOUT_FILENO, KDMKTONE, duration.count() << 16 | kTimerHertz / hertz);

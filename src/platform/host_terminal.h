@@ -30,23 +30,23 @@ public:
 
     const State& state() const { return state_; }
     /// Gives the terminal back as it was found.
-    void close();
+    void Close();
 
-    void show(const Screen& screen) override;
-    std::optional<KeyCode> waitKey(std::optional<std::chrono::milliseconds> timeout) override;
-    std::optional<KeyCode> pollKey() override;
-    void discardKeys() override;
-    void beep() override;
-    void tone(int hertz, std::chrono::milliseconds duration) override;
+    void Show(const Screen& screen) override;
+    std::optional<KeyCode> WaitKey(std::optional<std::chrono::milliseconds> timeout) override;
+    std::optional<KeyCode> PollKey() override;
+    void DiscardKeys() override;
+    void Beep() override;
+    void Tone(int hertz, std::chrono::milliseconds duration) override;
 
 private:
-    void open();
+    void Open();
     /// True when the size differs from the one that the screen was painted for.
-    bool takeSize();
+    bool TakeSize();
     bool tooSmall() const;
-    std::string paint(const Screen& screen, bool everything) const;
+    std::string Paint(const Screen& screen, bool everything) const;
     /// Adds to the unread input what arrives in time. False when nothing did.
-    bool readInput(std::optional<std::chrono::milliseconds> timeout);
+    bool ReadInput(std::optional<std::chrono::milliseconds> timeout);
 
     State state_;
     Screen shown_;

@@ -47,11 +47,11 @@ off_t Hash(std::string_view text) {
 Locks::Locks(const Files& files, std::string_view stationCode, Descriptor inherited, Access held)
     : files_{files}, stationCode_{stationCode}, descriptor_{std::move(inherited)}, held_{held} {}
 
-bool Locks::take(Access access) {
-    if (access != Access::None && descriptor_ && !files_.Names(kLockFile, descriptor()))
+bool Locks::Take(Access access) {
+    if (access != Access::None && descriptor_ && !files_.StandsFor(kLockFile, descriptor()))
         return MoveToNewLockFile(access);
     if (access == held_) return true;
-    if (!SetLock(lockFile(), F_OFD_SETLK, LockType(access), kAccessByte)) {
+    if (!SetLock(LockFile(), F_OFD_SETLK, LockType(access), kAccessByte)) {
         if (errno == EAGAIN || errno == EACCES) return false;
         throw LastHostError(kLockFile);
     }
@@ -61,38 +61,38 @@ bool Locks::take(Access access) {
 
 bool Locks::MoveToNewLockFile(Access access) {
     Locks moved{files_, stationCode_};
-    if (!stationCode_.empty()) moved.claimStation();
-    if (!moved.take(access)) return false;
+    if (!stationCode_.empty()) moved.ClaimStation();
+    if (!moved.Take(access)) return false;
     descriptor_ = std::move(moved.descriptor_);
     held_ = access;
     return true;
 }
 
-void Locks::claimStation() {
+void Locks::ClaimStation() {
     // A read lock and a look for other holders: that works in a write-protected directory too.
     const off_t position = kStationBytes + Hash(UpperCase(stationCode_));
     struct flock other = OneByte(F_WRLCK, position);
-    if (!SetLock(lockFile(), F_OFD_SETLK, F_RDLCK, position) ||
-        ::fcntl(lockFile(), F_OFD_GETLK, &other) != 0) {
+    if (!SetLock(LockFile(), F_OFD_SETLK, F_RDLCK, position) ||
+        ::fcntl(LockFile(), F_OFD_GETLK, &other) != 0) {
         throw LastHostError(kLockFile);
     }
     if (other.l_type == F_UNLCK) return;
-    SetLock(lockFile(), F_OFD_SETLK, F_UNLCK, position);
+    SetLock(LockFile(), F_OFD_SETLK, F_UNLCK, position);
     throw ProgramError{
         ErrLockFailed,
         Concat("station ", stationCode_, " is in use at another terminal; choose another with --station")};
 }
 
 bool Locks::AcquireNamedLock(std::string_view lockName) {
-    return SetLock(lockFile(), F_OFD_SETLKW, F_WRLCK, kNamedBytes + Hash(lockName));
+    return SetLock(LockFile(), F_OFD_SETLKW, F_WRLCK, kNamedBytes + Hash(lockName));
 }
 
 void Locks::ReleaseNamedLock(std::string_view lockName) {
     SetLock(descriptor(), F_OFD_SETLK, F_UNLCK, kNamedBytes + Hash(lockName));
 }
 
-int Locks::lockFile() {
-    if (!descriptor_) descriptor_ = files_.open(kLockFile, OpenMode::UpdateOrCreate).takeDescriptor();
+int Locks::LockFile() {
+    if (!descriptor_) descriptor_ = files_.Open(kLockFile, OpenMode::UpdateOrCreate).TakeDescriptor();
     return descriptor_.get();
 }
 

@@ -30,16 +30,16 @@ public:
     /// Changes the access in one step, without waiting. When refused, the access stays as it was.
     /// A lock file that has been deleted or restored from a backup keeps nobody out, so the locks first move
     /// to the one that has its name now.
-    [[nodiscard]] bool take(Access access);
+    [[nodiscard]] bool Take(Access access);
     /// Raises error 249 when another terminal is using the station code.
-    void claimStation();
+    void ClaimStation();
 
     /// Waits for its turn. False when the lock cannot be had.
     [[nodiscard]] bool AcquireNamedLock(std::string_view lockName);
     void ReleaseNamedLock(std::string_view lockName);
 
 private:
-    int lockFile();
+    int LockFile();
     bool MoveToNewLockFile(Access access);
 
     const Files& files_;

@@ -77,7 +77,7 @@ bool RunCommand(std::vector<std::string> words) {
 PrintJob::PrintJob(Workstation& station)
     : station_{station}, path_{std::filesystem::path{station.block.dataPath} / station.block.suite.printer} {}
 
-void PrintJob::open() {
+void PrintJob::Open() {
     station_.block.suite.lastPrintJob.clear();  // An earlier job's file would be taken for this one's.
     RefuseLinks(station_.block);
     struct stat status = {};
@@ -93,36 +93,36 @@ bool PrintJob::due() const {
     return !waiting_.empty() && (!toFolder_ || !output_ || waiting_.size() >= kJobFileBlock);
 }
 
-void PrintJob::send() {
+void PrintJob::Send() {
     while (!waiting_.empty()) {
-        station_.files.announce(Change::Write, kPrinterName);
-        if (toFolder_ && !output_) createJobFile();
+        station_.files.Announce(Change::Write, kPrinterName);
+        if (toFolder_ && !output_) CreateJobFile();
         const ssize_t taken = ::write(output_.get(), waiting_.data(), waiting_.size());
         if (taken >= 0) {
             waiting_.erase(0, taken);
         } else if (errno == EAGAIN) {
-            awaitDevice();
+            AwaitDevice();
         } else {
             throw PrinterError(path_);
         }
     }
 }
 
-void PrintJob::close() {
-    send();
+void PrintJob::Close() {
+    Send();
     if (output_) {
         // The operator is about to delete a journal or a log on the strength of this print.
         if (toFolder_ && (::fdatasync(output_.get()) != 0 || !SyncFolder(path_)))
             throw PrinterError(jobFile_);
-        if (::close(output_.release()) != 0) throw PrinterError(path_);
+        if (::close(output_.Release()) != 0) throw PrinterError(path_);
     }
     if (jobFile_.empty()) return;
-    runPrintCommand();
+    RunPrintCommand();
     SuiteMembers& suite = station_.block.suite;
     suite.lastPrintJob = suite.printer / std::filesystem::path{std::exchange(jobFile_, "")}.filename();
 }
 
-void PrintJob::createJobFile() {
+void PrintJob::CreateJobFile() {
     for (int number = LastJobNumber(path_) + 1; !output_; ++number) {
         const std::string name =
             Concat(ZeroFilled(number, kJobNumberDigits), '-', station_.block.programName, ".txt");
@@ -133,22 +133,22 @@ void PrintJob::createJobFile() {
     }
 }
 
-void PrintJob::awaitDevice() {
-    station_.console.flush();
+void PrintJob::AwaitDevice() {
+    station_.console.Flush();
     pollfd device{output_.get(), POLLOUT, 0};
     if (::poll(&device, 1, kDeviceTimeoutMs) == 0) {
         throw ProgramError{ErrDeviceTimeout, Concat(path_, " takes nothing more.")};
     }
 }
 
-void PrintJob::runPrintCommand() {
+void PrintJob::RunPrintCommand() {
     std::vector<std::string> words;
     for (const std::string_view word : Split(station_.block.suite.printCommand, ' ')) {
         if (!word.empty()) words.emplace_back(word);
     }
     if (words.empty()) return;
     words.push_back(jobFile_);
-    station_.console.flush();
+    station_.console.Flush();
     if (!RunCommand(words))
         throw ProgramError{ErrDeviceFault, Concat("The print command ", words[0], " failed.")};
 }

@@ -20,20 +20,20 @@ public:
     PrintJob& operator=(const PrintJob&) = delete;
 
     /// Checks that the printer is there. A job file is created only when something is printed.
-    void open();
+    void Open();
     /// Adds to what is waiting for the printer. Never fails.
-    void queue(std::string_view bytes) { waiting_ += bytes; }
+    void Queue(std::string_view bytes) { waiting_ += bytes; }
     /// A device gets each piece as it comes; a job file is written in large blocks.
     bool due() const;
     /// Sends all that is waiting.
-    void send();
+    void Send();
     /// Sends the rest and ends the job, which releases it to the print command.
-    void close();
+    void Close();
 
 private:
-    void createJobFile();
-    void awaitDevice();
-    void runPrintCommand();
+    void CreateJobFile();
+    void AwaitDevice();
+    void RunPrintCommand();
 
     Workstation& station_;
     std::string path_;

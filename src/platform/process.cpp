@@ -22,20 +22,20 @@ class Packer {
 public:
     template <typename... Members>
     void operator()(const Members&... members) {
-        (pack(members), ...);
+        (Pack(members), ...);
     }
 
     const std::string& bytes() const { return bytes_; }
 
 private:
     template <typename Member>
-    void pack(const Member& member) {
+    void Pack(const Member& member) {
         static_assert(std::is_trivially_copyable_v<Member>);
         bytes_.append(reinterpret_cast<const char*>(&member), sizeof member);
     }
 
-    void pack(const std::string& text) {
-        pack(text.size());
+    void Pack(const std::string& text) {
+        Pack(text.size());
         bytes_ += text;
     }
 
@@ -48,24 +48,24 @@ public:
 
     template <typename... Members>
     void operator()(Members&... members) {
-        (unpack(members), ...);
+        (Unpack(members), ...);
     }
 
     bool fitted() const { return !overrun_ && rest_.empty(); }
 
 private:
     template <typename Member>
-    void unpack(Member& member) {
-        take(sizeof member).copy(reinterpret_cast<char*>(&member), sizeof member);
+    void Unpack(Member& member) {
+        Take(sizeof member).copy(reinterpret_cast<char*>(&member), sizeof member);
     }
 
-    void unpack(std::string& text) {
+    void Unpack(std::string& text) {
         std::size_t length = 0;
-        unpack(length);
-        text = take(length);
+        Unpack(length);
+        text = Take(length);
     }
 
-    std::string_view take(std::size_t length) {
+    std::string_view Take(std::size_t length) {
         const std::string_view taken = rest_.substr(0, length);
         overrun_ = overrun_ || taken.size() < length;
         rest_.remove_prefix(taken.size());
@@ -78,7 +78,7 @@ private:
 
 template <typename Archive>
 void Transfer(Archive& archive, Inheritance& inheritance) {
-    inheritance.block.transfer(archive);
+    inheritance.block.Transfer(archive);
     HostTerminal::State& terminal = inheritance.terminal;
     archive(inheritance.screen, terminal.firstSettings, terminal.unreadInput, terminal.rows, terminal.columns,
             inheritance.lockDescriptor, inheritance.access);
@@ -137,14 +137,14 @@ std::string RunAndHandOver(Inheritance& inheritance, const std::function<HandOve
     const HandOver next = program(station);
     if (next.program.empty()) return next.farewell;
     if (next.withBlock) {
-        console.flush();
+        console.Flush();
         inheritance.screen = console.screen();
         inheritance.terminal = terminal.state();
         inheritance.lockDescriptor = locks.descriptor();
         inheritance.access = locks.held();
         Bequeath(inheritance);
     } else {
-        terminal.close();
+        terminal.Close();
     }
     Execute(next.program);
 }

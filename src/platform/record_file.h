@@ -1,4 +1,4 @@
-// A file of fixed-length records, numbered from 1. Writes are buffered until `flush()`.
+// A file of fixed-length records, numbered from 1. Writes are buffered until `Flush()`.
 // A file that is missing, ends inside a record or lacks a record that is asked for is lost records.
 #pragma once
 
@@ -21,34 +21,34 @@ public:
 
     int count() const { return CountRecords(name(), file_.size(), sizeof(Record)); }
 
-    Record read(int number) {
+    Record Read(int number) {
         if (number < 1 || number > count()) {
             throw ProgramError::RecordsLost(ErrPastEndOfFile, name(),
                                             "has no record " + std::to_string(number));
         }
         std::array<char, sizeof(Record)> bytes;
-        file_.read(offsetOf(number), bytes);
+        file_.Read(offsetOf(number), bytes);
         return std::bit_cast<Record>(bytes);
     }
 
-    void write(int number, const Record& record) {
+    void Write(int number, const Record& record) {
         if (number > kMaxRecords) throw FileFullError(name());
-        file_.write(offsetOf(number), ImageOf(record));
+        file_.Write(offsetOf(number), ImageOf(record));
     }
 
     /// Returns the record's number.
-    int append(const Record& record) {
+    int Append(const Record& record) {
         const int number = count() + 1;
-        write(number, record);
+        Write(number, record);
         return number;
     }
 
-    void flush() { file_.flush(); }
+    void Flush() { file_.Flush(); }
 
     /// Flushes, and returns when the records are on the disk.
-    void sync() {
-        flush();
-        file_.file().sync();
+    void Sync() {
+        Flush();
+        file_.file().Sync();
     }
 
 private:

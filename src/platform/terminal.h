@@ -35,14 +35,14 @@ class Terminal {
 public:
     virtual ~Terminal() = default;
 
-    virtual void show(const Screen& screen) = 0;
+    virtual void Show(const Screen& screen) = 0;
     /// Waits for a key; with a timeout, no longer than that.
-    virtual std::optional<KeyCode> waitKey(std::optional<std::chrono::milliseconds> timeout) = 0;
+    virtual std::optional<KeyCode> WaitKey(std::optional<std::chrono::milliseconds> timeout) = 0;
     /// A key that is already waiting. Cheap enough to call for every record.
-    virtual std::optional<KeyCode> pollKey() = 0;
-    virtual void discardKeys() = 0;
-    virtual void beep() = 0;
-    virtual void tone(int hertz, std::chrono::milliseconds duration) = 0;
+    virtual std::optional<KeyCode> PollKey() = 0;
+    virtual void DiscardKeys() = 0;
+    virtual void Beep() = 0;
+    virtual void Tone(int hertz, std::chrono::milliseconds duration) = 0;
 };
 
 }  // namespace ordax

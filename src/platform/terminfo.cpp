@@ -67,22 +67,22 @@ Terminfo::Terminfo() {
 
 Terminfo::~Terminfo() { ::del_curterm(cur_term); }
 
-std::string Terminfo::enter() const {
+std::string Terminfo::Enter() const {
     return Concat(Capability("smcup"), Capability("rmam"), hideCursor_, IsXterm() ? kAltSendsEscape : "");
 }
 
-std::string Terminfo::leave() const {
-    return Concat(IsXterm() ? kAltAsItWas : "", clear(), Capability("smam"), showCursor_,
+std::string Terminfo::Leave() const {
+    return Concat(IsXterm() ? kAltAsItWas : "", Clear(), Capability("smam"), showCursor_,
                   Capability("rmcup"));
 }
 
-std::string Terminfo::clear() const { return Concat(plain_, moveTo(0, 0), Capability("ed")); }
+std::string Terminfo::Clear() const { return Concat(plain_, MoveTo(0, 0), Capability("ed")); }
 
-std::string Terminfo::cursor(bool shown) const { return shown ? showCursor_ : hideCursor_; }
+std::string Terminfo::Cursor(bool shown) const { return shown ? showCursor_ : hideCursor_; }
 
-std::string Terminfo::moveTo(int row, int column) const { return WithNumbers(moveTo_, row, column); }
+std::string Terminfo::MoveTo(int row, int column) const { return WithNumbers(moveTo_, row, column); }
 
-std::string Terminfo::colours(Colour colour) const {
+std::string Terminfo::Colours(Colour colour) const {
     const bool sixteen = colourCount_ >= 16;
     const int mask = sixteen ? 15 : 7;
     std::string sequence = plain_;

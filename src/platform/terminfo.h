@@ -17,14 +17,14 @@ public:
 
     /// Switches to a screen of our own, on which writing the last cell does not scroll, and has the
     /// Alt keys sent as sequences.
-    std::string enter() const;
-    /// Undoes `enter` and all that was set since.
-    std::string leave() const;
-    std::string clear() const;
-    std::string cursor(bool shown) const;
+    std::string Enter() const;
+    /// Undoes `Enter` and all that was set since.
+    std::string Leave() const;
+    std::string Clear() const;
+    std::string Cursor(bool shown) const;
     /// Rows and columns count from 0.
-    std::string moveTo(int row, int column) const;
-    std::string colours(Colour colour) const;
+    std::string MoveTo(int row, int column) const;
+    std::string Colours(Colour colour) const;
 
 private:
     int colourCount_;

@@ -2,8 +2,8 @@
 
 namespace ordax {
 
-HandOver Workstation::handOver(std::string_view program) const {
-    if (program.empty()) return HandOver::end();
+HandOver Workstation::HandOverTo(std::string_view program) const {
+    if (program.empty()) return HandOver::End();
     if (!IsBareName(program))
         throw ProgramError{ErrBadFileName, Concat('"', program, "\" is not a program name.")};
     if (!canStart(program))
@@ -13,7 +13,7 @@ HandOver Workstation::handOver(std::string_view program) const {
 
 HandOver Workstation::RunMenuStart() const {
     block.nextProgram = kMenuProgram;
-    HandOver start = handOver(block.nextProgram + '$');
+    HandOver start = HandOverTo(block.nextProgram + '$');
     start.withBlock = false;
     return start;
 }

@@ -18,7 +18,7 @@ struct HandOver {
     bool withBlock = true;
     std::string farewell;  ///< For the operator, once the run has ended in failure.
 
-    static HandOver end(std::string_view farewell = "") { return {"", false, std::string{farewell}}; }
+    static HandOver End(std::string_view farewell = "") { return {"", false, std::string{farewell}}; }
 };
 
 struct Workstation {
@@ -32,8 +32,8 @@ struct Workstation {
 
     /// The hand-over to `program`, or the end of the run if the name is empty. A name with a path in it
     /// and a program that is not installed raise their error here, where the caller's trap sees it.
-    HandOver handOver(std::string_view program) const;
-    HandOver handOverToNext() const { return handOver(block.nextProgram); }
+    HandOver HandOverTo(std::string_view program) const;
+    HandOver HandOverToNext() const { return HandOverTo(block.nextProgram); }
     /// Starts the menu afresh, without the block.
     HandOver RunMenuStart() const;
 };

@@ -44,7 +44,7 @@ std::array<BillingLine, 4> BillingRecord::billingLines() const {
              {rebateAmount, rebateGlAccount, rebateCategory}}};
 }
 
-void BillingRecord::setStamp(const DateTime& moment) {
+void BillingRecord::SetStamp(const DateTime& moment) {
     stampMonth = moment.mm();
     stampDay = moment.dd();
     stampYear = moment.yy();

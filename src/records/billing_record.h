@@ -84,7 +84,7 @@ struct BillingRecord {
     LineAmounts amounts() const;
     /// Net, markup, commission, rebate: the order in which they are posted.
     std::array<BillingLine, 4> billingLines() const;
-    void setStamp(const DateTime& moment);
+    void SetStamp(const DateTime& moment);
 };
 static_assert(sizeof(BillingRecord) == 476);
 

@@ -9,7 +9,7 @@ struct BillingPeriod {
     Text<2> billingMonth;
     Text<4> billingYear;
 
-    static BillingPeriod of(int month, int year) {
+    static BillingPeriod Of(int month, int year) {
         return {Text<2>{ZeroFilled(month, 2)}, Text<4>{std::to_string(year)}};
     }
 

@@ -12,7 +12,7 @@ struct StoredDate {
     Text<2> day;
     Text<2> year;
 
-    static StoredDate of(const DateTime& moment) {
+    static StoredDate Of(const DateTime& moment) {
         return {Text<2>{moment.mm()}, Text<2>{moment.dd()}, Text<2>{moment.yy()}};
     }
 

@@ -16,7 +16,7 @@ Text<4> DictionaryNumber(int value) { return Text<4>{RightJustify(std::to_string
 
 }  // namespace
 
-FileDictionary FileDictionary::describing(const FileDefinition& file) {
+FileDictionary FileDictionary::Describing(const FileDefinition& file) {
     FileDictionary entry;
     entry.fileName = file.name;
     entry.recordLength = DictionaryNumber(file.recordLength);
@@ -33,7 +33,7 @@ FileDictionary FileDictionary::describing(const FileDefinition& file) {
     return entry;
 }
 
-std::vector<std::vector<KeySegment>> FileDictionary::keys() const {
+std::vector<std::vector<KeySegment>> FileDictionary::Keys() const {
     std::size_t next = 0;
     const auto take = [&] { return next < keyDefinition.size() ? keyDefinition[next++].integer() : 0; };
     std::vector<std::vector<KeySegment>> keys;
@@ -43,8 +43,8 @@ std::vector<std::vector<KeySegment>> FileDictionary::keys() const {
     return keys;
 }
 
-FileDefinition FileDictionary::definition() const {
-    const auto allKeys = keys();
+FileDefinition FileDictionary::Definition() const {
+    const auto allKeys = Keys();
     return {std::string{Trim(fileName)},
             std::string{Trim(description)},
             recordLength.integer(),
@@ -53,10 +53,10 @@ FileDefinition FileDictionary::definition() const {
             flag1.letter() == 'Y'};
 }
 
-std::optional<ManagerHeader> ManagerHeader::forNewFile(const FileDictionary& entry) {
+std::optional<ManagerHeader> ManagerHeader::ForNewFile(const FileDictionary& entry) {
     std::string keys;
     int longestKey = 0;
-    for (const std::vector<KeySegment>& key : entry.keys()) {
+    for (const std::vector<KeySegment>& key : entry.Keys()) {
         keys += static_cast<char>(key.size());
         int length = 0;
         for (const KeySegment& segment : key) {
@@ -77,7 +77,7 @@ std::optional<ManagerHeader> ManagerHeader::forNewFile(const FileDictionary& ent
     return header;
 }
 
-std::optional<FileDefinition> ManagerHeader::definition(std::string_view name) const {
+std::optional<FileDefinition> ManagerHeader::Definition(std::string_view name) const {
     if (openingSignature != kOpeningSignature || closingSignature != kClosingSignature) return std::nullopt;
     FileDefinition file{std::string{name}, "", recordLength, "0", {}, duplicatesAllowed == 0};
     for (int i = 0; i < keyDefinitions[0]; ++i) {
@@ -89,7 +89,7 @@ std::optional<FileDefinition> ManagerHeader::definition(std::string_view name) c
     return file;
 }
 
-void ManagerHeader::beginWrite() {
+void ManagerHeader::BeginWrite() {
     Store(writeMark, kBeingWritten);
     for (std::uint8_t& digit : changeCount) {
         if (++digit != 0) break;

@@ -18,16 +18,16 @@ struct FileDictionary {
     std::array<Text<4>, 80> keyDefinition;
     Text<20> other;
 
-    static FileDictionary describing(const FileDefinition& file);
-    std::vector<std::vector<KeySegment>> keys() const;
+    static FileDictionary Describing(const FileDefinition& file);
+    std::vector<std::vector<KeySegment>> Keys() const;
     /// The file, with the first of its keys.
-    FileDefinition definition() const;
+    FileDefinition Definition() const;
 };
 static_assert(sizeof(FileDictionary) == 379);
 
-/// Record 1 of an index as the record manager sees it. Blanks from `writeMark` on are sound.
+/// Record 1 of an index as the record manager sees it. Blanks from `WriteMark` on are sound.
 struct ManagerHeader {
-    /// Stands in `writeMark` while a writer is changing the file.
+    /// Stands in `WriteMark` while a writer is changing the file.
     static constexpr std::string_view kBeingWritten = "BUSY";
 
     std::array<char, 5> engine1{};
@@ -45,14 +45,14 @@ struct ManagerHeader {
     char unused2 = 0;
 
     /// The header to create a file from; nothing when the entry has no key or too many segments.
-    static std::optional<ManagerHeader> forNewFile(const FileDictionary& entry);
+    static std::optional<ManagerHeader> ForNewFile(const FileDictionary& entry);
     /// The file as the header describes it; nothing when it holds no description.
-    std::optional<FileDefinition> definition(std::string_view name) const;
+    std::optional<FileDefinition> Definition(std::string_view name) const;
 
     bool holdsIndex() const { return engine1[0] != '\0'; }
     bool beingWritten() const { return ViewOf(writeMark) == kBeingWritten; }
-    void beginWrite();
-    void endWrite() { writeMark = {}; }
+    void BeginWrite();
+    void EndWrite() { writeMark = {}; }
 
     /// The bytes that are the record manager's own, and where in the record they begin.
     std::string_view managerArea() const { return ImageOf(*this).substr(managerAreaOffset()); }

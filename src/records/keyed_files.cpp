@@ -41,7 +41,7 @@ int FileDefinition::keyLength() const {
     return length;
 }
 
-std::string FileDefinition::keyOf(std::string_view image) const {
+std::string FileDefinition::KeyOf(std::string_view image) const {
     std::string key;
     key.reserve(keyLength());
     key += keyNumber;
@@ -56,7 +56,7 @@ bool FileDefinition::IsListedAs(std::string_view image, std::string_view key) co
         return TakePrefix(rest, Mid(image, part.start, part.length));
     };
     return (TakePrefix(rest, keyNumber) && std::ranges::all_of(segments, matches)) ||
-           key == UpperCase(keyOf(image));
+           key == UpperCase(KeyOf(image));
 }
 
 bool FileDefinition::usable() const {

@@ -28,7 +28,7 @@ struct FileDefinition {
     std::string dataFile() const { return name + ".DAT"; }
     std::string indexFile() const { return name + ".IDX"; }
     int keyLength() const;
-    std::string keyOf(std::string_view image) const;
+    std::string KeyOf(std::string_view image) const;
     /// Whether an index may list the record under `key`: that is its own key, or the same in capitals.
     bool IsListedAs(std::string_view image, std::string_view key) const;
     /// There is a key, it lies inside the record, and an index can hold it.
@@ -38,7 +38,7 @@ struct FileDefinition {
 /// A definition that knows the type of its records.
 template <RecordLayout Record>
 struct KeyedFileOf : FileDefinition {
-    std::string key(const Record& record) const { return keyOf(ImageOf(record)); }
+    std::string Key(const Record& record) const { return KeyOf(ImageOf(record)); }
 };
 
 const KeyedFileOf<BillingRecord>& MasterFile();

@@ -147,7 +147,7 @@ struct GlPostingRecord {
     std::array<char, 2> reserved{};
     Text<22> description{"From Media..."};
 
-    void setAccount(const Text<7>& glAccount) {
+    void SetAccount(const Text<7>& glAccount) {
         mainAccount = static_cast<float>(NumberValue(glAccount.view().substr(0, 4)));
         subAccount = static_cast<float>(NumberValue(glAccount.view().substr(5)) * 10);
     }

@@ -16,7 +16,7 @@ struct MonthAndYear {
     int period() const { return PeriodNumber(year, month); }
     std::string shown() const { return Concat(month, '-', year); }
     /// This period, or `other` when no month was given.
-    MonthAndYear orElse(const MonthAndYear& other) const { return month.blank() ? other : *this; }
+    MonthAndYear OrElse(const MonthAndYear& other) const { return month.blank() ? other : *this; }
 };
 
 struct BillingOptions {
@@ -28,9 +28,9 @@ struct BillingOptions {
 
     bool billsAllDue() const { return modeCode.letter() == '1'; }
     MonthAndYear billThroughPeriod() const {
-        return billThrough.orElse({invoiceDate.month, invoiceDate.year});
+        return billThrough.OrElse({invoiceDate.month, invoiceDate.year});
     }
-    MonthAndYear profitPeriod() const { return profit.orElse(billThroughPeriod()); }
+    MonthAndYear profitPeriod() const { return profit.OrElse(billThroughPeriod()); }
 };
 static_assert(sizeof(BillingOptions) == 16);
 

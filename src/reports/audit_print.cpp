@@ -32,10 +32,10 @@ public:
           reportDate_{clock_.now().reportDate()},
           report_{frame, device, kLayout, [this] { PrintAuditHeader(); }} {}
 
-    void printNoRecords() {
+    void PrintNoRecords() {
         report_.StartReportPage();
-        report_.printLines({" ", "*** THERE ARE NO RECORDS TO PRINT. ***", block_.formFeedString});
-        report_.close();
+        report_.PrintLines({" ", "*** THERE ARE NO RECORDS TO PRINT. ***", block_.formFeedString});
+        report_.Close();
     }
 
     void PrintAuditEntry(const AuditRecord& entry) {
@@ -43,8 +43,8 @@ public:
         const DateOrder order = block_.station.dateOrder();
         const LineAmounts lines = charge.amounts();
         const bool discounted = charge.discountPercent.number() > 0;
-        report_.makeRoom(8);
-        report_.printLines({
+        report_.MakeRoom(8);
+        report_.PrintLines({
             FormatPrintImage(
                 kFirstLine, entry.action.view() == AuditAction::ChangedTo ? "TO" : entry.action.view(),
                 DateInOrder(charge.stampMonth, charge.stampDay, charge.stampYear, order), charge.clientCode,
@@ -60,27 +60,27 @@ public:
                    FormatPrintImage(kThirdLineEnd, charge.netCategory, charge.commissionCategory,
                                     charge.markupCategory, charge.rebateCategory)),
         });
-        report_.printUnlessBlank(8, TextsOf(charge));
-        report_.printLine(" ");
-        addToTotals(entry);
+        report_.PrintUnlessBlank(8, TextsOf(charge));
+        report_.PrintLine(" ");
+        AddToTotals(entry);
     }
 
-    void end() {
+    void End() {
         if (report_.headerPrinted()) {
             PrintNetDataEntryTotals();
             report_.EndReport();
         }
-        report_.close();
+        report_.Close();
     }
 
 private:
     void PrintAuditHeader() {
-        report_.print(Concat(' ', reportDate_, "  ", clock_.now().hourMinute()));
-        report_.printAt(52, "DATA ENTRY VERIFICATION LIST");
-        report_.printLineAt(121, Concat("PAGE ", report_.pageText()));
-        report_.print(" MB");
-        report_.printLineAt(57, "MEDIA BILLING ");
-        report_.printLines({
+        report_.Print(Concat(' ', reportDate_, "  ", clock_.now().hourMinute()));
+        report_.PrintAt(52, "DATA ENTRY VERIFICATION LIST");
+        report_.PrintLineAt(121, Concat("PAGE ", report_.pageText()));
+        report_.Print(" MB");
+        report_.PrintLineAt(57, "MEDIA BILLING ");
+        report_.PrintLines({
             " ",
             "                                                                           ----------------------BILLING----------------------",
             "         RECORD   CLIENT/MEDIA TYPE           VENDOR GROSS  DISC %            NET AMT     COMM. AMT   MARKUP AMT   REBATE AMT",
@@ -91,7 +91,7 @@ private:
     }
 
     /// A charge that was deleted, or has given way to its changed self, counts against the totals.
-    void addToTotals(const AuditRecord& entry) {
+    void AddToTotals(const AuditRecord& entry) {
         const BillingRecord& charge = entry.image;
         const double sign =
             entry.action.view() == AuditAction::Deleted || entry.action.view() == AuditAction::Changed ? -1
@@ -106,8 +106,8 @@ private:
     void PrintNetDataEntryTotals() {
         std::string figures;
         for (const double total : totals_) figures += FormatPrintImage("  #,###,###.##", total);
-        report_.makeRoom(13);
-        report_.printLines({
+        report_.MakeRoom(13);
+        report_.PrintLines({
             " ",
             " ",
             " ",
@@ -148,24 +148,24 @@ void CheckAuditLog(const Files& files, const LogFiles& names, BufferedFile& log)
 bool PrintAuditLog(BatchFrame& frame, const LogFiles& names, OutputDevice device) {
     const Files& files = frame.station.files;
     // An index without its log would not fit the empty log that is about to be made.
-    if (!files.exists(names.data)) files.remove(names.index);
+    if (!files.Exists(names.data)) files.Remove(names.index);
     RecordFile<AuditRecord> log{files, names.data, OpenMode::UpdateOrCreate, Buffering::Mapped};
     CheckAuditLog(files, names, log.storage());
     AuditPages pages{frame, device};
-    if (log.count() == 0 || LeadingPart(log.read(1).image) <= LeadingPart(BillingRecord{})) {
-        pages.printNoRecords();
+    if (log.count() == 0 || LeadingPart(log.Read(1).image) <= LeadingPart(BillingRecord{})) {
+        pages.PrintNoRecords();
         return false;
     }
 
     frame.ClearScreenWithTitle({17, "Print Media Billing Data Entry Verification List"}, 68);
     int number = 1;
     for (; number <= log.count(); ++number) {
-        const AuditRecord entry = log.read(number);
+        const AuditRecord entry = log.Read(number);
         if (IsAllZero(LeadingPart(entry.image))) continue;
-        if (!frame.goOnPrinting()) break;
+        if (!frame.GoOnPrinting()) break;
         pages.PrintAuditEntry(entry);
     }
-    pages.end();
+    pages.End();
     return number > log.count();
 }
 
@@ -174,8 +174,8 @@ void ConfirmAndPurgeAuditLog(BatchFrame& frame, const LogFiles& names) {
                         {"           Media Billing Data Entry Verification List is now printed.",
                          "           Did it print ok? (Y/N) "}))
         return;
-    frame.station.files.remove(names.data);
-    frame.station.files.remove(names.index);
+    frame.station.files.Remove(names.data);
+    frame.station.files.Remove(names.index);
 }
 
 void AdjustBlock(CommonBlock& block, const DateTime& today) {
@@ -191,7 +191,7 @@ void AdjustBlock(CommonBlock& block, const DateTime& today) {
 HandOver ExitAuditList(Workstation& station, const LogFiles& names) {
     ClearRows(station.console, kStatusRow - 1, kStatusRow);
     PrepareSharedFile(station, names.data);
-    return station.handOver(std::exchange(station.block.nextProgram, kMenuProgram));
+    return station.HandOverTo(std::exchange(station.block.nextProgram, kMenuProgram));
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 namespace ordax {
 
-bool ChargeWalk::start(const MediaTypeRecord& type) {
+bool ChargeWalk::Start(const MediaTypeRecord& type) {
     typeKey_ = MediaTypeKey(type.clientCode, type.mediaType);
     const IndexResult first =
         master_.index().IndexFindPrefix(BillingKeyPrefix(type.clientCode, type.mediaType));
-    if (first) charge_ = master_.read(first);
+    if (first) charge_ = master_.Read(first);
     atEndOfIndex_ = false;
     return static_cast<bool>(first);
 }
@@ -15,15 +15,15 @@ bool ChargeWalk::withinType() const {
     return !atEndOfIndex_ && MediaTypeKey(charge_.clientCode, charge_.mediaType) == typeKey_;
 }
 
-void ChargeWalk::next() {
+void ChargeWalk::Next() {
     const IndexResult entry = master_.index().IndexNext();
     atEndOfIndex_ = !entry;
-    if (entry) charge_ = master_.read(entry);
+    if (entry) charge_ = master_.Read(entry);
 }
 
-void ChargeWalk::nextUnbilled() {
+void ChargeWalk::NextUnbilled() {
     const std::string sentinel = SentinelKey(MasterFile().keyLength());
-    for (next(); !atEndOfIndex_ && charge_.chargeStatus() == ChargeStatus::Invoiced; next()) {
+    for (Next(); !atEndOfIndex_ && charge_.chargeStatus() == ChargeStatus::Invoiced; Next()) {
         if (!withinType() && master_.index().key() < endOfInvoicedRun_) {
             atEndOfIndex_ = endOfInvoicedRun_ == sentinel;
             return;

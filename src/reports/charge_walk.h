@@ -10,7 +10,7 @@ public:
     explicit ChargeWalk(const Files& files) : master_{files, MasterFile()} {}
 
     /// Goes to the media type's first charge. False when it has none.
-    bool start(const MediaTypeRecord& type);
+    bool Start(const MediaTypeRecord& type);
 
     /// The charge at the position; at the end of the index, the last one.
     const BillingRecord& charge() const { return charge_; }
@@ -18,9 +18,9 @@ public:
     /// Whether the position is still on a charge of the media type.
     bool withinType() const;
 
-    void next();
+    void Next();
     /// Moves on to the next charge that is not invoiced, of whichever media type.
-    void nextUnbilled();
+    void NextUnbilled();
 
 private:
     KeyedFile<BillingRecord> master_;

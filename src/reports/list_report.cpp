@@ -13,29 +13,29 @@ void ClearUtilityParameters(CommonBlock& block) {
 
 }  // namespace
 
-HandOver ListReport::run() {
-    return frame.run([this] { return listMain(); }, [this](int errors) { return FatalErrorExit(errors); });
+HandOver ListReport::Run() {
+    return frame.Run([this] { return ListMain(); }, [this](int errors) { return FatalErrorExit(errors); });
 }
 
-HandOver ListReport::listMain() {
+HandOver ListReport::ListMain() {
     CommonBlock& block = frame.block;
     block.nextProgram = block.menuProgram;
     block.screenTitle = definition_.screenTitle;
     block.runState = RunState::SecondStep;
     frame.screen.ClearScreenWithHeader();
-    if (selectionFault().empty()) {
-        printReport();
+    if (SelectionFault().empty()) {
+        PrintReport();
     } else {
-        showCentred(selectionFault(), frame.screen.field());
-        frame.station.console.beep();
-        frame.screen.show(15, 21, "Press any key to make another selection.");
+        ShowCentred(SelectionFault(), frame.screen.field());
+        frame.station.console.Beep();
+        frame.screen.Show(15, 21, "Press any key to make another selection.");
         block.suite.messageOnScreen = 1;
     }
     return DecideNextProgram();
 }
 
 /// That of the last range which has one.
-std::string_view ListReport::selectionFault() const {
+std::string_view ListReport::SelectionFault() const {
     std::string_view fault;
     for (const Range& each : definition_.ranges) {
         if (!each.fault().empty()) fault = each.fault();
@@ -43,11 +43,11 @@ std::string_view ListReport::selectionFault() const {
     return fault;
 }
 
-void ListReport::showCentred(std::string_view text, Colour colour) const {
-    frame.screen.show(13, CentredColumn(Length(text)), text, colour);
+void ListReport::ShowCentred(std::string_view text, Colour colour) const {
+    frame.screen.Show(13, CentredColumn(Length(text)), text, colour);
 }
 
-void ListReport::printReport() {
+void ListReport::PrintReport() {
     const bool installed = OpenReportFiles();
     frame.keyPrompt = kPrintingPrompt;
     frame.resumePrompt = kResumePrintingPrompt;
@@ -55,53 +55,53 @@ void ListReport::printReport() {
         frame.OpenReportOutput(toReportFile() ? OutputDevice::ReportFile : OutputDevice::Printer, kLineWidth);
     output_ = &output.lines;
     started_ = frame.station.clock.now();
-    startPage();
+    StartPage();
     frame.ShowKeyPrompt();
-    showCentred(definition_.banner, Blinking(frame.screen.field()));
+    ShowCentred(definition_.banner, Blinking(frame.screen.field()));
 
-    if (installed && walk() > 0) {
-        printFinalTotals();
+    if (installed && Walk() > 0) {
+        PrintFinalTotals();
     } else {
-        printLine("***** THERE ARE NO RECORDS TO PRINT ***** ");
+        PrintLine("***** THERE ARE NO RECORDS TO PRINT ***** ");
     }
     PrintTerminatedNotice();
-    output_->printLine(frame.block.printerResetString + frame.block.formFeedString);
-    output_->close();
+    output_->PrintLine(frame.block.printerResetString + frame.block.formFeedString);
+    output_->Close();
 }
 
-int ListReport::walk() {
+int ListReport::Walk() {
     const bool everything = noSelection();
     int recordsPrinted = 0;
-    for (RecordOp op = RecordOp::ReadKeyAtLeast; read(op); op = RecordOp::ReadNext) {
+    for (RecordOp op = RecordOp::ReadKeyAtLeast; Read(op); op = RecordOp::ReadNext) {
         reportStopped_ = frame.CheckKeyboard(TypeAhead::Dropped);
         if (reportStopped_) break;
-        if (!everything && !matchesRanges()) continue;
+        if (!everything && !MatchesRanges()) continue;
         ++recordsPrinted;
-        printRecord();
+        PrintRecord();
     }
     return recordsPrinted;
 }
 
-void ListReport::printLines(std::initializer_list<std::string_view> lines) {
-    output_->printLines(lines);
+void ListReport::PrintLines(std::initializer_list<std::string_view> lines) {
+    output_->PrintLines(lines);
     lineCount_ += static_cast<int>(lines.size());
 }
 
-void ListReport::makeRoom(int lines) {
+void ListReport::MakeRoom(int lines) {
     if (lineCount_ + lines <= kPageLength) return;
     PrintTerminatedNotice();
-    startPage();
+    StartPage();
 }
 
-void ListReport::startPage() {
-    if (pageNumber_ > 0) output_->eject(frame.block.formFeedString);
+void ListReport::StartPage() {
+    if (pageNumber_ > 0) output_->Eject(frame.block.formFeedString);
     lineCount_ = 0;
-    printLine(frame.block.pageSetupString);
-    printHeadings(started_.reportDate(), started_.hourMinute(), ++pageNumber_);
+    PrintLine(frame.block.pageSetupString);
+    PrintHeadings(started_.reportDate(), started_.hourMinute(), ++pageNumber_);
 }
 
 void ListReport::PrintTerminatedNotice() {
-    if (reportStopped_) output_->print("*****  PRINTING TERMINATED BY THE OPERATOR *****");
+    if (reportStopped_) output_->Print("*****  PRINTING TERMINATED BY THE OPERATOR *****");
 }
 
 HandOver ListReport::DecideNextProgram() {
@@ -109,22 +109,22 @@ HandOver ListReport::DecideNextProgram() {
     const Workstation& station = frame.station;
     if (block.sortPending != 0) {
         ClearUtilityParameters(block);
-        return station.handOverToNext();
+        return station.HandOverToNext();
     }
-    if (!selectionFault().empty() || reportStopped_) return station.handOver(kOptionsProgram);
+    if (!SelectionFault().empty() || reportStopped_) return station.HandOverTo(kOptionsProgram);
     if (!toReportFile() && noSelection()) {
         ClearUtilityParameters(block);
-        return station.handOver(block.menuProgram);
+        return station.HandOverTo(block.menuProgram);
     }
     block.nextProgram = kOptionsProgram;
     // Before the first page the report file, if there is one, is an earlier report's.
-    return station.handOver(toReportFile() && pageNumber_ > 0 ? kViewerProgram : kOptionsProgram);
+    return station.HandOverTo(toReportFile() && pageNumber_ > 0 ? kViewerProgram : kOptionsProgram);
 }
 
 HandOver ListReport::FatalErrorExit(int errorExitCount) {
     if (errorExitCount == 1) return DecideNextProgram();
-    if (errorExitCount == 2) return frame.station.handOver(kMenuProgram);
-    return HandOver::end("*** CANNOT RECOVER FROM ERRORS.  RETURNING TO DOS. ***");
+    if (errorExitCount == 2) return frame.station.HandOverTo(kMenuProgram);
+    return HandOver::End("*** CANNOT RECOVER FROM ERRORS.  RETURNING TO DOS. ***");
 }
 
 }  // namespace ordax

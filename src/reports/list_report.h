@@ -41,37 +41,37 @@ public:
         : frame{station}, definition_{std::move(definition)} {}
     virtual ~ListReport() = default;
 
-    HandOver run();
+    HandOver Run();
 
 protected:
     /// False when the files are not installed, so that there is nothing to walk.
     virtual bool OpenReportFiles() = 0;
     /// Reads by `ReadKeyAtLeast` the first record that the selection could match, or by `ReadNext` the next.
-    virtual bool read(RecordOp op) = 0;
-    virtual bool matchesRanges() const = 0;
-    virtual void printHeadings(std::string_view reportDate, std::string_view reportTime, int pageNumber) = 0;
-    virtual void printRecord() = 0;
+    virtual bool Read(RecordOp op) = 0;
+    virtual bool MatchesRanges() const = 0;
+    virtual void PrintHeadings(std::string_view reportDate, std::string_view reportTime, int pageNumber) = 0;
+    virtual void PrintRecord() = 0;
     /// Is called only if a record was printed.
-    virtual void printFinalTotals() {}
+    virtual void PrintFinalTotals() {}
 
     const Range& range(std::size_t index) const { return definition_.ranges.at(index); }
-    void printLine(std::string_view text) { printLines({text}); }
-    void printLines(std::initializer_list<std::string_view> lines);
+    void PrintLine(std::string_view text) { PrintLines({text}); }
+    void PrintLines(std::initializer_list<std::string_view> lines);
     /// Starts a new page unless `lines` more fit on this one.
-    void makeRoom(int lines);
+    void MakeRoom(int lines);
 
     ReportFrame frame;
 
 private:
-    HandOver listMain();
-    std::string_view selectionFault() const;
+    HandOver ListMain();
+    std::string_view SelectionFault() const;
     bool noSelection() const { return std::ranges::none_of(definition_.ranges, &Range::given); }
     bool toReportFile() const { return definition_.outputDevice == 'S'; }
-    void showCentred(std::string_view text, Colour colour) const;
-    void printReport();
+    void ShowCentred(std::string_view text, Colour colour) const;
+    void PrintReport();
     /// Returns the number of records printed.
-    int walk();
-    void startPage();
+    int Walk();
+    void StartPage();
     void PrintTerminatedNotice();
     HandOver DecideNextProgram();
     HandOver FatalErrorExit(int errorExitCount);

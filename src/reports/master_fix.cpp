@@ -19,22 +19,22 @@ char ReadChoiceKey(Console& console, std::string_view choices) {
     for (;;) {
         const char answer = ReadKeyboardLine(console, ' ');
         if (choices.find(answer) != std::string_view::npos) return answer;
-        console.beep();
+        console.Beep();
     }
 }
 
 void ShowOptionScreen(ReportFrame& frame, std::initializer_list<std::string_view> lines) {
     Console& console = frame.station.console;
     frame.screen.ClearScreenWithHeader();
-    console.setColour(kBright);
-    console.locate(7, 1);
-    console.printLines({"     Media Billing master file utility program.", ""});
-    for (const std::string_view line : lines) console.printLines({line, ""});
+    console.SetColour(kBright);
+    console.Locate(7, 1);
+    console.PrintLines({"     Media Billing master file utility program.", ""});
+    for (const std::string_view line : lines) console.PrintLines({line, ""});
 }
 
 bool ChoosesFirst(ReportFrame& frame, std::initializer_list<std::string_view> lines) {
     ShowOptionScreen(frame, lines);
-    frame.station.console.print("           Choice ? ");
+    frame.station.console.Print("           Choice ? ");
     return ReadChoiceKey(frame.station.console, "12") == '1';
 }
 
@@ -58,8 +58,8 @@ std::optional<VerificationOptions> ChooseVerificationOptions(ReportFrame& frame)
                                  : "           Remove bad records but don't print out bad records.",
          options.verifyAllFields ? "           Verify all fields." : "           Verify media type only."});
     if (options.printBadRecords)
-        console.printLines({"                         Turn on your printer now.", ""});
-    console.printLines({"                  Do not stop this operation once you start.", "",
+        console.PrintLines({"                         Turn on your printer now.", ""});
+    console.PrintLines({"                  Do not stop this operation once you start.", "",
                         "  Press the <Enter> key to begin or press the <Esc> key to return to the menu."});
     console.ClearTypeAhead();
     const bool proceed = frame.screen.WaitEnterOrEsc() == key::Enter;
@@ -77,27 +77,27 @@ bool RunVerification(ReportFrame& frame) {
         6, completed ? "File verification successfully completed." : "File verification aborted.");
     frame.screen.ShowMessageLine(20, completed ? "Press any key to reindex the Media Billing master."
                                                : "Press any key to return to the Ordax menu.");
-    frame.station.console.waitKey();
+    frame.station.console.WaitKey();
     return completed;
 }
 
 HandOver HandOffToReindex(Workstation& station) {
     CommonBlock& block = station.block;
     block.utilityParameter = ReindexListName(block);
-    station.files.writeAll(block.utilityParameter, MasterFile().name + "\r\n");
+    station.files.WriteAll(block.utilityParameter, MasterFile().name + "\r\n");
     block.nextProgram = kProgramName;
     block.runState = RunState::ReindexDone;
-    return station.handOver("QLXREIDX");
+    return station.HandOverTo("QLXREIDX");
 }
 
 void PrintMasterListingHeader(ReportOutput& output, const CommonBlock& block, const DateTime& started,
                               int page) {
-    if (page > 1) output.eject(block.formFeedString);
-    output.printLine(block.printerResetString);
-    output.printLine(
+    if (page > 1) output.Eject(block.formFeedString);
+    output.PrintLine(block.printerResetString);
+    output.PrintLine(
         FormatPrintImage(R"(  \      \  \   \       MEDIA BILLING MASTER FILE LIST     Page ###)",
-                         StoredDate::of(started).shown(DateOrder::MonthFirst), started.hourMinute(), page));
-    output.printLines({"", "", "", "  Client      Media Type       Contract Number     ",
+                         StoredDate::Of(started).shown(DateOrder::MonthFirst), started.hourMinute(), page));
+    output.PrintLines({"", "", "", "  Client      Media Type       Contract Number     ",
                        "  ------     ------------      ------------------  "});
 }
 
@@ -106,7 +106,7 @@ void PrintMasterListing(ReportFrame& frame) {
     frame.screen.ClearScreenWithHeader();
     frame.screen.ShowMessageLine(6, "Printing the Media Billing master file list");
     auto master = BillingAccess<BillingRecord>(frame.station, frame.call, MasterFile().name);
-    master.openFrozen();
+    master.OpenFrozen();
     frame.keyPrompt = kPrintingPrompt;
     frame.resumePrompt = kResumeProcessingPrompt;
     NumberedOutput output = frame.OpenReportOutput(OutputDevice::Printer, kVerificationLineWidth);
@@ -115,30 +115,30 @@ void PrintMasterListing(ReportFrame& frame) {
     const DateTime started = frame.station.clock.now();
     const BillingRecord& charge = master.record;
     PrintMasterListingHeader(output.lines, frame.block, started, 1);
-    bool more = master.installed() && master.succeeds(RecordOp::ReadFirst);
+    bool more = master.installed() && master.Succeeds(RecordOp::ReadFirst);
     for (int printed = 0; more && !frame.CheckKeyboard(TypeAhead::Kept);
-         ++printed, more = master.succeeds(RecordOp::ReadNext)) {
+         ++printed, more = master.Succeeds(RecordOp::ReadNext)) {
         if (printed > 0 && printed % kRecordsPerPage == 0)
             PrintMasterListingHeader(output.lines, frame.block, started, printed / kRecordsPerPage + 1);
-        output.lines.printLine(FormatPrintImage(R"(   \  \      \          \      \                \)",
+        output.lines.PrintLine(FormatPrintImage(R"(   \  \      \          \      \                \)",
                                                 charge.clientCode, charge.mediaType, charge.contractNumber));
     }
-    output.lines.eject(frame.block.formFeedString);
-    output.lines.print(frame.block.printerResetString);
-    output.lines.close();
+    output.lines.Eject(frame.block.formFeedString);
+    output.lines.Print(frame.block.printerResetString);
+    output.lines.Close();
 }
 
 void OfferMasterListing(ReportFrame& frame) {
     Console& console = frame.station.console;
-    frame.station.files.removeQuietly(ReindexListName(frame.block));
-    console.setColour(kBright);
-    console.printAt(12, 10, " Do you want to print your master ? (Y/N) ");
+    frame.station.files.RemoveQuietly(ReindexListName(frame.block));
+    console.SetColour(kBright);
+    console.PrintAt(12, 10, " Do you want to print your master ? (Y/N) ");
     if (ReadChoiceKey(console, "YN") == 'Y') PrintMasterListing(frame);
 }
 
 HandOver ExitVerification(Workstation& station) {
     station.block.nextProgram = station.block.menuProgram;
-    return station.handOverToNext();
+    return station.HandOverToNext();
 }
 
 HandOver VerificationMain(ReportFrame& frame) {
@@ -149,10 +149,10 @@ HandOver VerificationMain(ReportFrame& frame) {
     if (block.runState == RunState::ReindexDone) {
         OfferMasterListing(frame);
     } else if (block.runState != RunState::FirstStep) {
-        block.station.setCode(StationString::OptionsRequest1, 2);
-        block.station.setCode(StationString::OptionsRequest2, 4);
+        block.station.SetCode(StationString::OptionsRequest1, 2);
+        block.station.SetCode(StationString::OptionsRequest2, 4);
         block.runState = RunState::FirstStep;
-        return frame.station.handOver(kOptionsProgram);
+        return frame.station.HandOverTo(kOptionsProgram);
     } else if (RunVerification(frame)) {
         return HandOffToReindex(frame.station);
     }
@@ -163,7 +163,7 @@ HandOver VerificationMain(ReportFrame& frame) {
 
 HandOver MasterFix(Workstation& station) {
     ReportFrame frame{station};
-    return frame.run([&] { return VerificationMain(frame); }, [&](int) { return ExitVerification(station); });
+    return frame.Run([&] { return VerificationMain(frame); }, [&](int) { return ExitVerification(station); });
 }
 
 }  // namespace ordax

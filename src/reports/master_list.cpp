@@ -57,23 +57,23 @@ public:
 
 private:
     bool OpenReportFiles() override {
-        master_.openFrozen();
+        master_.OpenFrozen();
         return master_.installed();
     }
 
-    bool read(RecordOp op) override { return master_.succeeds(op); }
+    bool Read(RecordOp op) override { return master_.Succeeds(op); }
 
-    bool matchesRanges() const override {
+    bool MatchesRanges() const override {
         return range(kClients).holds(charge_.clientCode) && range(kMediaTypes).holds(charge_.mediaType) &&
                (!range(kMonths).given() || range(kMonths).holds(PeriodOf(charge_))) &&
                range(kContracts).holds(charge_.contractNumber);
     }
 
-    void printHeadings(std::string_view reportDate, std::string_view reportTime, int pageNumber) override {
-        printLine(FormatPrintImage(
+    void PrintHeadings(std::string_view reportDate, std::string_view reportTime, int pageNumber) override {
+        PrintLine(FormatPrintImage(
             R"(  \      \  \   \                                        MASTER FILE LIST                                                  Page ###)",
             reportDate, reportTime, pageNumber));
-        printLines({
+        PrintLines({
             "  MB                                                   MEDIA BILLING SYSTEM",
             "",
             "                                                          ----------------------BILLING----------------------",
@@ -84,51 +84,51 @@ private:
         });
     }
 
-    void printRecord() override {
-        if (previous_) printTotalsThrough(BreakBetween(*previous_, charge_));
+    void PrintRecord() override {
+        if (previous_) PrintTotalsThrough(BreakBetween(*previous_, charge_));
         previous_ = charge_;
-        makeRoom(9);
+        MakeRoom(9);
 
         const LineAmounts lines = charge_.amounts();
         totals_[kMonthLevel] += lines;
-        printLine(FormatPrintImage(kFirstLine, charge_.clientCode, charge_.mediaType,
+        PrintLine(FormatPrintImage(kFirstLine, charge_.clientCode, charge_.mediaType,
                                    ReportWord(charge_.chargeSource()), charge_.grossAmount.number(),
                                    PercentText(charge_.discountPercent), PercentText(charge_.markupPercent),
                                    lines.net, lines.commission, lines.markup, lines.rebate, lines.total()));
-        printLine(FormatPrintImage(kSecondLine, charge_.billingMonth, charge_.billingYear,
+        PrintLine(FormatPrintImage(kSecondLine, charge_.billingMonth, charge_.billingYear,
                                    ReportWord(charge_.chargeStatus()), charge_.vendorCommission.number(),
                                    ExpiryText(charge_, frame.block.station.dateOrder()), charge_.netGlAccount,
                                    charge_.commissionGlAccount, charge_.markupGlAccount,
                                    charge_.rebateGlAccount));
-        printLine(FormatPrintImage(kThirdLine, charge_.contractNumber, charge_.vendorNet.number(),
+        PrintLine(FormatPrintImage(kThirdLine, charge_.contractNumber, charge_.vendorNet.number(),
                                    charge_.netCategory, charge_.commissionCategory, charge_.markupCategory,
                                    charge_.rebateCategory));
         for (const Text<50>& text : TextsOf(charge_)) {
-            if (!text.blank()) printLine(text);
+            if (!text.blank()) PrintLine(text);
         }
-        printLine(" ");
+        PrintLine(" ");
     }
 
-    void printFinalTotals() override {
-        makeRoom(7);
-        printTotalsThrough(kClientLevel);
-        printLine(Concat(kGrandTotalLabel, TotalColumns(totals_[kGrandLevel])));
+    void PrintFinalTotals() override {
+        MakeRoom(7);
+        PrintTotalsThrough(kClientLevel);
+        PrintLine(Concat(kGrandTotalLabel, TotalColumns(totals_[kGrandLevel])));
     }
 
     /// Prints the totals of the groups that have ended with the previous charge, and rolls them up.
-    void printTotalsThrough(BreakLevel highest) {
+    void PrintTotalsThrough(BreakLevel highest) {
         if (highest == kNoBreak) return;
         const std::string mediaType{TrimRight(previous_->mediaType)};
         const std::array<std::string, 3> labels{
             Concat(mediaType, ' ', previous_->billingMonth, '/', previous_->billingYear), mediaType, ""};
         for (int level = kMonthLevel; level <= highest; ++level) {
-            printLine(FormatPrintImage(kTotalsLabel, previous_->clientCode, labels.at(level)) +
+            PrintLine(FormatPrintImage(kTotalsLabel, previous_->clientCode, labels.at(level)) +
                       TotalColumns(totals_.at(level)));
             totals_.at(level + 1) += totals_.at(level);
             totals_.at(level) = {};
         }
-        if (highest == kClientLevel) printLine(Blanks(17) + Repeat('-', 105));
-        printLine(" ");
+        if (highest == kClientLevel) PrintLine(Blanks(17) + Repeat('-', 105));
+        PrintLine(" ");
     }
 
     FileAccessBlock<BillingRecord> master_ =
@@ -141,7 +141,7 @@ private:
 }  // namespace
 
 HandOver MasterList(Workstation& station) {
-    return MasterListReport{station, RecordFrom<MasterListSelection>(station.block.reportOptions)}.run();
+    return MasterListReport{station, RecordFrom<MasterListSelection>(station.block.reportOptions)}.Run();
 }
 
 }  // namespace ordax

@@ -28,7 +28,7 @@ public:
                   DeviceOf(RecordFrom<ReportSelection>(frame.block.reportOptions).outputDevice.letter()),
                   kLayout, [this] { PrintReconciliationHeader(); }} {}
 
-    void print(const BillingRecord& charge) {
+    void Print(const BillingRecord& charge) {
         if (!report_.headerPrinted()) report_.StartReportPage();
         if (charge.chargeStatus() == ChargeStatus::Invoiced &&
             charge.chargeSource() == ChargeSource::Contract) {
@@ -37,17 +37,17 @@ public:
     }
 
     void PrintReconciliationTotals() {
-        report_.makeRoom(5);
-        report_.printLines({" ", "          *** GRAND TOTALS ***", " ",
+        report_.MakeRoom(5);
+        report_.PrintLines({" ", "          *** GRAND TOTALS ***", " ",
                             FormatPrintImage("          TOTAL NET:   ##,###,###.##", net_),
                             FormatPrintImage("          TOTAL GROSS: ##,###,###.##", gross_)});
         report_.EndReport();
-        report_.close();
+        report_.Close();
     }
 
 private:
     void PrintReconciliationHeader() {
-        report_.printLines({
+        report_.PrintLines({
             Concat(' ', reportDate_,
                    "                   RECONCILIATION REPORT                               "),
             Concat(" MB ", clock_.now().hourMinute(),
@@ -59,20 +59,20 @@ private:
     }
 
     void PrintReconciliationBlock(const BillingRecord& charge) {
-        report_.makeRoom(14);
-        const std::optional<ClientRecord> client = clients_.find(ClientKey(charge.clientCode));
-        report_.print(Concat("          CLIENT:       ", charge.clientCode));
-        report_.printLineAt(41, client ? client->name.view() : "********NOT IN CLIENT FILE *********");
-        report_.printLines({
+        report_.MakeRoom(14);
+        const std::optional<ClientRecord> client = clients_.Find(ClientKey(charge.clientCode));
+        report_.Print(Concat("          CLIENT:       ", charge.clientCode));
+        report_.PrintLineAt(41, client ? client->name.view() : "********NOT IN CLIENT FILE *********");
+        report_.PrintLines({
             Concat("          TYPE:         ", charge.mediaType),
             FormatPrintImage("          BILLING MO-YR ##-##", charge.billingMonth.number(),
                              charge.billingYear.number()),
             Concat("          CONTRACT:     ", charge.contractNumber),
             Concat("          DESCRIPTION:  ", charge.description[0]),
         });
-        report_.printUnlessBlank(kValueColumn, std::span{charge.description}.subspan(1));
-        if (!charge.comments.blank()) report_.printLine(Concat("          COMMENT:      ", charge.comments));
-        report_.printLines(
+        report_.PrintUnlessBlank(kValueColumn, std::span{charge.description}.subspan(1));
+        if (!charge.comments.blank()) report_.PrintLine(Concat("          COMMENT:      ", charge.comments));
+        report_.PrintLines(
             {FormatPrintImage("          NET AMOUNT:   #,###,###.##", charge.vendorNet.number()),
              FormatPrintImage("          GROSS AMOUNT: #,###,###.##", charge.grossAmount.number()), " ",
              " "});
@@ -92,7 +92,7 @@ private:
 bool PrintReconciliation(BatchFrame& frame) {
     const Files& files = frame.station.files;
     const IndexState index = CheckRecords(files, MasterFile());
-    if (files.open(MasterFile().dataFile(), OpenMode::Read).size() == 0) return false;
+    if (files.Open(MasterFile().dataFile(), OpenMode::Read).size() == 0) return false;
     if (index == IndexState::Missing) {
         frame.ShowErrorLine(frame.block.indexDamagedText);
         return false;
@@ -102,15 +102,15 @@ bool PrintReconciliation(BatchFrame& frame) {
     ReconciliationPages pages{frame};
     IndexResult entry = master.index().IndexFindPrefix(MasterFile().keyNumber);
     if (!entry) {
-        frame.showAndPause(frame.block.noRecordsText);
+        frame.ShowAndPause(frame.block.noRecordsText);
         return false;
     }
     frame.ShowPrintControlLine();
     for (; entry; entry = master.index().IndexNext()) {
-        const BillingRecord charge = master.read(entry);
+        const BillingRecord charge = master.Read(entry);
         if (IsAllZero(LeadingPart(charge))) continue;
-        if (!frame.goOnPrinting()) break;
-        pages.print(charge);
+        if (!frame.GoOnPrinting()) break;
+        pages.Print(charge);
     }
     pages.PrintReconciliationTotals();
     return true;
@@ -120,7 +120,7 @@ HandOver ExitReconciliation(Workstation& station) {
     CommonBlock& block = station.block;
     ClearRows(station.console, kStatusRow - 1, kStatusRow);
     const std::string target = std::exchange(block.nextProgram, block.menuProgram);
-    return station.handOver(target);
+    return station.HandOverTo(target);
 }
 
 }  // namespace
@@ -129,15 +129,15 @@ HandOver ReconciliationPrint(Workstation& station) {
     CommonBlock& block = station.block;
     BatchFrame frame{station, "RECONPR", kWording, FunctionKeys::NumbersWithEnter};
     block.nextProgram = block.menuProgram;
-    if (!block.startedBySuite()) return station.handOverToNext();
+    if (!block.startedBySuite()) return station.HandOverToNext();
     block.workDate = station.clock.now().dateText();
     block.pageSetupString = block.printerResetString = "";
     if (block.formFeedString.empty()) block.formFeedString = kFormFeed;
     try {
         ShowTitleBox(station.console, {28, "ORDAX MEDIA BILLING SYSTEM"}, {31, "Reconciliation Report"});
         if (!PrintReconciliation(frame)) {
-            frame.showStatus("There are no reconciliation records to print - Press a key to continue");
-            station.console.waitKey();
+            frame.ShowStatus("There are no reconciliation records to print - Press a key to continue");
+            station.console.WaitKey();
             block.nextProgram = block.menuProgram;
         }
         return ExitReconciliation(station);

@@ -14,11 +14,11 @@ void ReportFrame::ShowKeyPrompt() {
 }
 
 bool ReportFrame::CheckKeyboard(TypeAhead afterResume) {
-    const std::optional<KeyCode> pressed = station.console.pollKey();
+    const std::optional<KeyCode> pressed = station.console.PollKey();
     if (pressed == key::F10) {
         screen.ShowBottomMessage(resumePrompt);
         station.console.ClearTypeAhead();
-        station.console.waitFor({key::F10});
+        station.console.WaitFor({key::F10});
         screen.ShowBottomMessage(keyPrompt);
         if (afterResume == TypeAhead::Dropped) station.console.ClearTypeAhead();
     }
@@ -28,12 +28,12 @@ bool ReportFrame::CheckKeyboard(TypeAhead afterResume) {
 bool ReportFrame::HandlePrinterError(const ProgramError& error) {
     screen.ShowMessageLine(kMessageRow, error.what());
     const bool retry = screen.ShowBottomMessageAndWait(block.printerErrorText) == key::Enter;
-    screen.clearRow(kMessageRow);
+    screen.ClearRow(kMessageRow);
     if (retry) ShowKeyPrompt();
     return retry;
 }
 
-HandOver ReportFrame::run(const std::function<HandOver()>& main,
+HandOver ReportFrame::Run(const std::function<HandOver()>& main,
                           const std::function<HandOver(int errors)>& resume) {
     for (int errors = 0;; ++errors) {
         try {
@@ -43,7 +43,7 @@ HandOver ReportFrame::run(const std::function<HandOver()>& main,
         } catch (const ProgramError& error) {
             // A printer error comes here only when the operator has seen it and given up.
             if (errors == 0 && !error.isPrinterError()) ShowErrorReport(station, error, call.Describe(error));
-            if (errors > 0 && !HandleShutdownError(station, error)) return HandOver::end(error.what());
+            if (errors > 0 && !HandleShutdownError(station, error)) return HandOver::End(error.what());
         }
     }
 }

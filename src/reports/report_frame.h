@@ -41,9 +41,9 @@ public:
     /// Reads one waiting key; F10 suspends until it is pressed again. True when the key is Esc.
     bool CheckKeyboard(TypeAhead afterResume);
 
-    /// The error trap. Runs `main`; after an error, reports it and leaves by `resume`, which is told how many
+    /// The error trap. Runs `main`; after an error, reports it and leaves by `Resume`, which is told how many
     /// errors there have been.
-    HandOver run(const std::function<HandOver()>& main, const std::function<HandOver(int errors)>& resume);
+    HandOver Run(const std::function<HandOver()>& main, const std::function<HandOver(int errors)>& resume);
 
 private:
     bool HandlePrinterError(const ProgramError& error);

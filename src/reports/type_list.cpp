@@ -36,22 +36,22 @@ public:
 
 private:
     bool OpenReportFiles() override {
-        types_.openFrozen();
-        clients_.openFrozen();
+        types_.OpenFrozen();
+        clients_.OpenFrozen();
         return types_.installed();
     }
 
-    bool read(RecordOp op) override { return types_.succeeds(op); }
+    bool Read(RecordOp op) override { return types_.Succeeds(op); }
 
-    bool matchesRanges() const override {
+    bool MatchesRanges() const override {
         return range(kClients).holds(type_.clientCode) && range(kMediaTypes).holds(type_.mediaType);
     }
 
-    void printHeadings(std::string_view reportDate, std::string_view reportTime, int pageNumber) override {
-        printLine(FormatPrintImage(
+    void PrintHeadings(std::string_view reportDate, std::string_view reportTime, int pageNumber) override {
+        PrintLine(FormatPrintImage(
             R"(  \      \  \   \                                      MEDIA TYPE LISTING                                                   Page ###)",
             reportDate, reportTime, pageNumber));
-        printLines({
+        PrintLines({
             "  MB                                                  MEDIA BILLING SYSTEM",
             "",
             "                                                                                                           -------- DEFAULTS -------",
@@ -61,25 +61,25 @@ private:
         });
     }
 
-    void printRecord() override {
+    void PrintRecord() override {
         const LineDefaults& defaults = type_.defaults;
-        const Lookup client = clients_.find(type_.clientCode);
-        makeRoom(5);
-        printLine(FormatPrintImage(
+        const Lookup client = clients_.Find(type_.clientCode);
+        MakeRoom(5);
+        PrintLine(FormatPrintImage(
             kMarkupLine, type_.clientCode, client.text, type_.mediaType, type_.accountExecutive,
             type_.attention, NamesOfMethod(type_.billingMethod.letter()).onTypeList,
             type_.presentation() == MarkupPresentation::Separate ? "SEP " : "COMB", defaults.markupPercent,
             defaults.markupGlAccount, defaults.markupCategory));
-        printLine(FormatPrintImage(
+        PrintLine(FormatPrintImage(
             kCommissionLine, type_.description,
             type_.clientNumbers.blank() ? "(NO CLIENT CODES)" : type_.clientNumbers.view(),
             defaults.commissionPercent, defaults.commissionGlAccount, defaults.commissionCategory));
         if (!defaults.rebateGlAccount.blank() || !defaults.rebateCategory.blank()) {
-            printLine(FormatPrintImage(kRebateLine, defaults.rebateGlAccount, defaults.rebateCategory));
+            PrintLine(FormatPrintImage(kRebateLine, defaults.rebateGlAccount, defaults.rebateCategory));
         }
-        printLine(FormatPrintImage(kNetLine, type_.billingGroup.blank() ? " " : "BILLING GROUP",
+        PrintLine(FormatPrintImage(kNetLine, type_.billingGroup.blank() ? " " : "BILLING GROUP",
                                    type_.billingGroup, defaults.netGlAccount, defaults.netCategory));
-        printLine(" ");
+        PrintLine(" ");
     }
 
     MediaTypeFileAccess types_{frame.station, frame.call};
@@ -90,7 +90,7 @@ private:
 }  // namespace
 
 HandOver TypeList(Workstation& station) {
-    return TypeListReport{station, RecordFrom<TypeListSelection>(station.block.reportOptions)}.run();
+    return TypeListReport{station, RecordFrom<TypeListSelection>(station.block.reportOptions)}.Run();
 }
 
 }  // namespace ordax

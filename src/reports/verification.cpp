@@ -27,17 +27,17 @@ public:
     void PrintBadRecordHeader() {
         const DateTime now = frame_.station.clock.now();
         ReportOutput& lines = output_.lines;
-        if (lineCount_ > 0) lines.eject(frame_.block.formFeedString);
-        lines.print(frame_.block.printerResetString);
-        lines.printLineAt(
+        if (lineCount_ > 0) lines.Eject(frame_.block.formFeedString);
+        lines.Print(frame_.block.printerResetString);
+        lines.PrintLineAt(
             8, Concat("Media Billing master file  BAD RECORDS AS OF ", now.dateText(), "  ", now.timeText()));
-        lines.printLines({" ", "  Client   Media Type    Contract Number         Reason", " "});
+        lines.PrintLines({" ", "  Client   Media Type    Contract Number         Reason", " "});
         lineCount_ = 4;
     }
 
     void ListBadRecord(const BillingRecord& charge, std::string_view reason) {
         if (lineCount_ >= kPageLength) PrintBadRecordHeader();
-        output_.lines.printLine(FormatPrintImage(
+        output_.lines.PrintLine(FormatPrintImage(
             R"(   \  \  \          \   \                 \     \                                                 \)",
             charge.clientCode, charge.mediaType, charge.contractNumber, reason));
         ++lineCount_;
@@ -45,19 +45,19 @@ public:
 
     void PrintRemovalSummary(int blankRecords, int invalidRecords) {
         ReportOutput& lines = output_.lines;
-        lines.printLine(" ");
-        lines.printLine(Concat(" ***** ", RunningNumber(blankRecords),
+        lines.PrintLine(" ");
+        lines.PrintLine(Concat(" ***** ", RunningNumber(blankRecords),
                                " Blank or unprintable records were removed. ***** "));
-        lines.printLine(" ");
-        lines.printLine(
+        lines.PrintLine(" ");
+        lines.PrintLine(
             Concat(" ***** ", RunningNumber(invalidRecords), " Invalid records were removed. ***** "));
-        lines.print(frame_.block.printerResetString);
-        lines.eject(frame_.block.formFeedString);
+        lines.Print(frame_.block.printerResetString);
+        lines.Eject(frame_.block.formFeedString);
     }
 
-    void close() {
-        output_.lines.print(frame_.block.printerResetString);
-        output_.lines.close();
+    void Close() {
+        output_.lines.Print(frame_.block.printerResetString);
+        output_.lines.Close();
     }
 
 private:
@@ -70,22 +70,22 @@ class Verification {
 public:
     Verification(ReportFrame& frame, const VerificationOptions& options) : frame_{frame}, options_{options} {
         // Were either of them damaged, good charges would seem to have no client or no media type.
-        if (options.verifyAllFields) clients_.openFrozen();
-        types_.openFrozen();
+        if (options.verifyAllFields) clients_.OpenFrozen();
+        types_.OpenFrozen();
         if (options.printBadRecords) badList_.emplace(frame);
     }
 
-    bool run() {
+    bool Run() {
         screen_.ClearScreenWithHeader();
         screen_.ShowMessageLine(6, badList_ ? "Check your printer and paper.  Press any key to continue."
                                             : "Press any key to continue.");
-        frame_.station.console.waitKey();
+        frame_.station.console.WaitKey();
         if (badList_) badList_->PrintBadRecordHeader();
 
         const bool completed = CheckMasterRecords();
         if (completed) ShowRemovalSummary();
         // No charge is removed before the list of them is safely out.
-        if (badList_) badList_->close();
+        if (badList_) badList_->Close();
         if (completed) ReplaceMasterFile();
         return completed;
     }
@@ -95,19 +95,19 @@ private:
         const int count = master_.count();
         ShowVerificationProgress(count);
         for (int number = 1; number <= count; ++number) {
-            screen_.show(14, 41, RunningNumber(number) + ' ', screen_.warning());
-            check(master_.read(number));
+            screen_.Show(14, 41, RunningNumber(number) + ' ', screen_.warning());
+            Check(master_.Read(number));
             if (number < count && frame_.CheckKeyboard(TypeAhead::Kept)) return false;
         }
-        copy_.flush();
+        copy_.Flush();
         return true;
     }
 
-    void check(const BillingRecord& charge) {
+    void Check(const BillingRecord& charge) {
         if (!IsPrintable(charge)) return;
-        const std::string_view reason = badReason(charge);
+        const std::string_view reason = BadReason(charge);
         if (reason.empty()) {
-            copy_.append(charge);
+            copy_.Append(charge);
             return;
         }
         ++invalidRecords_;
@@ -115,18 +115,18 @@ private:
     }
 
     /// Empty for a good charge.
-    std::string_view badReason(const BillingRecord& charge) {
-        if (!types_.find(charge.clientCode, charge.mediaType).found) return "Not in media type file ";
-        return options_.verifyAllFields && !clients_.find(charge.clientCode).found ? "Not in client file "
+    std::string_view BadReason(const BillingRecord& charge) {
+        if (!types_.Find(charge.clientCode, charge.mediaType).found) return "Not in media type file ";
+        return options_.verifyAllFields && !clients_.Find(charge.clientCode).found ? "Not in client file "
                                                                                    : "";
     }
 
     void ShowVerificationProgress(int count) {
         screen_.ClearScreenWithHeader();
         screen_.ShowMessageLine(6, "Checking the Media Billing Master file for invalid records.");
-        screen_.show(12, 20, Concat(" There are ", RunningNumber(count), " records to process. "),
+        screen_.Show(12, 20, Concat(" There are ", RunningNumber(count), " records to process. "),
                      screen_.warning());
-        screen_.show(14, 20, " Checking record # ", screen_.warning());
+        screen_.Show(14, 20, " Checking record # ", screen_.warning());
         frame_.keyPrompt = badList_
                                ? "Press <F10> to suspend printing.  Press <Esc> to terminate processing."
                                : "Press <F10> to suspend processing.  Press <Esc> to terminate processing.";
@@ -146,7 +146,7 @@ private:
         screen_.ShowMessageLine(
             8, Concat(" *****  ", std::to_string(invalidRecords_), " Invalid records were removed. ***** "));
         screen_.ShowMessageLine(20, " Press any key to continue. ");
-        frame_.station.console.waitKey();
+        frame_.station.console.WaitKey();
     }
 
     /// The commit gives the new master its index too, so that it is never without one.
@@ -155,9 +155,9 @@ private:
         frame_.call.fileName = file.dataFile();
         frame_.call.recordOp = kRenaming;
         Commit{"file verification"}
-            .replace(kVerifiedCopy, file.dataFile())
-            .reindex(file.name)
-            .run(files_, CommitReindexer());
+            .Replace(kVerifiedCopy, file.dataFile())
+            .Reindex(file.name)
+            .Run(files_, CommitReindexer());
         CheckNetworkCommit(frame_.station, file.dataFile());
     }
 
@@ -178,7 +178,7 @@ private:
 bool ValidateMasterFile(ReportFrame& frame, const VerificationOptions& options) {
     frame.call.fileName = MasterFile().dataFile();
     CheckRecords(frame.station.files, MasterFile());  // Its index is not read, and is about to be replaced.
-    return Verification{frame, options}.run();
+    return Verification{frame, options}.Run();
 }
 
 }  // namespace ordax

@@ -70,7 +70,7 @@ std::vector<std::vector<Addition>> AdditionsOf(const MediaTypeRecord& type, cons
 
 }  // namespace
 
-void WorksheetPages::WorksheetTotals::noteExpiry(const StoredDate& expiry) {
+void WorksheetPages::WorksheetTotals::NoteExpiry(const StoredDate& expiry) {
     const bool given =
         chargesListed == 0 ? !expiry.month.blank() && !expiry.day.blank() : !expiry.year.blank();
     const std::string earliest = earliestExpiry.yymmdd();
@@ -86,54 +86,54 @@ WorksheetPages::WorksheetPages(BatchFrame& frame, const WorksheetSelection& sele
 }
 
 void WorksheetPages::CheckWorksheetKeys() {
-    if (!frame_.goOnPrinting()) throw WorksheetsStopped{};
+    if (!frame_.GoOnPrinting()) throw WorksheetsStopped{};
 }
 
 void WorksheetPages::PrintMediaTypeWorksheet(const MediaTypeRecord& type, std::string_view clientName,
                                              std::string_view executiveName) {
     type_ = type;
-    report_.setDataEnded(false);
+    report_.SetDataEnded(false);
     report_.StartReportPage();
     CheckWorksheetKeys();
     PrintWorksheetClientBlock(clientName, executiveName);
     PrintWorksheetColumnHeads();
     PrintWorksheetTotals(PrintWorksheetLines());
-    report_.printLines({" ", " ", " "});
-    report_.printLineAt(77, Concat("Approved By :", Repeat('_', 40)));
+    report_.PrintLines({" ", " ", " "});
+    report_.PrintLineAt(77, Concat("Approved By :", Repeat('_', 40)));
     if (selection_.futureBilling.letter() == 'Y' && charges_.withinType()) PrintFutureBilling();
 }
 
 void WorksheetPages::EndWorksheetReport(bool stopped) {
     if (!report_.headerPrinted() && !stopped) {
-        report_.printLine(frame_.block.pageSetupString);
-        printDateLines(" 1");
-        report_.printLines(
+        report_.PrintLine(frame_.block.pageSetupString);
+        PrintDateLines(" 1");
+        report_.PrintLines(
             {"", " ", "    ** All Media Billing records for the range you requested have been billed **",
              " "});
     }
     if (report_.headerPrinted() || !stopped) report_.EndReport();
-    report_.close();
+    report_.Close();
 }
 
 // Headings
 
-void WorksheetPages::printDateLines(std::string_view pageText) {
-    report_.printLine(Concat(' ', reportDate_, Blanks(50), "WORK SHEET", Blanks(52), "Page ", pageText));
-    report_.printLine(Concat(" MB ", frame_.station.clock.now().hourMinute(), Blanks(48), "Media Billing"));
+void WorksheetPages::PrintDateLines(std::string_view pageText) {
+    report_.PrintLine(Concat(' ', reportDate_, Blanks(50), "WORK SHEET", Blanks(52), "Page ", pageText));
+    report_.PrintLine(Concat(" MB ", frame_.station.clock.now().hourMinute(), Blanks(48), "Media Billing"));
 }
 
 void WorksheetPages::PrintWorksheetHeader() {
     const std::string heading = Concat(type_.accountExecutive, '-', type_.clientCode, '-',
                                        type_.mediaType.blank() ? "?????" : TrimRight(type_.mediaType));
-    printDateLines(report_.pageText());
-    report_.printLineAt(65 - Length(heading) / 2, heading);
-    report_.printLine();
+    PrintDateLines(report_.pageText());
+    report_.PrintLineAt(65 - Length(heading) / 2, heading);
+    report_.PrintLine();
 }
 
 void WorksheetPages::PrintWorksheetClientBlock(std::string_view clientName, std::string_view executiveName) {
     const auto printPair = [this](const std::string& left, const std::string& right) {
-        report_.print(left);
-        report_.printLineAt(kRightBlockColumn, right);
+        report_.Print(left);
+        report_.PrintLineAt(kRightBlockColumn, right);
     };
     printPair(Concat("       Client     : ", clientName), Concat("Account Exec  : ", executiveName));
     printPair(Concat("       Media Type : ", type_.description),
@@ -143,15 +143,15 @@ void WorksheetPages::PrintWorksheetClientBlock(std::string_view clientName, std:
     printPair(FormatPrintImage("       Markup     : ##.##%", type_.defaults.markupPercent.number()),
               Concat("Bill Through  : ", selection_.billThrough.shown()));
     if (type_.billingGroup.blank()) {
-        report_.printLines({"", "", "", "", ""});
+        report_.PrintLines({"", "", "", "", ""});
     } else {
-        report_.printLines({Concat("       Group      : ", type_.billingGroup), "", "", ""});
+        report_.PrintLines({Concat("       Group      : ", type_.billingGroup), "", "", ""});
     }
     CheckWorksheetKeys();
 }
 
 void WorksheetPages::PrintWorksheetColumnHeads() {
-    report_.printLines({
+    report_.PrintLines({
         "",
         "         Contract Number                         --- Discount -- --------------------- Billing ---------------------   Current",
         "         Description        Source   Status         %     Date       Net       Commission     Markup       Rebate      Billing",
@@ -161,30 +161,30 @@ void WorksheetPages::PrintWorksheetColumnHeads() {
 }
 
 /// The charges and their totals keep one line further from the foot of the page than the margin asks.
-void WorksheetPages::makeRoom(int lines) {
-    if (report_.makeRoom(lines + 1)) PrintWorksheetColumnHeads();
+void WorksheetPages::MakeRoom(int lines) {
+    if (report_.MakeRoom(lines + 1)) PrintWorksheetColumnHeads();
 }
 
-void WorksheetPages::moveOn(void (ChargeWalk::*step)()) {
+void WorksheetPages::MoveOn(void (ChargeWalk::*step)()) {
     std::invoke(step, charges_);
-    report_.setDataEnded(charges_.atEndOfIndex());
+    report_.SetDataEnded(charges_.atEndOfIndex());
 }
 
 // The charges to be billed
 
 WorksheetPages::WorksheetTotals WorksheetPages::PrintWorksheetLines() {
     if (charges_.charge().chargeStatus() == ChargeStatus::Invoiced) {
-        moveOn(&ChargeWalk::nextUnbilled);
+        MoveOn(&ChargeWalk::NextUnbilled);
         if (!charges_.withinType())
-            report_.printLines(
+            report_.PrintLines(
                 {"    ** All Media Billing records for this Media Type have been billed **", ""});
     }
     WorksheetTotals totals;
     while (charges_.withinType() && charges_.charge().period() <= selection_.billThrough.period()) {
         PrintWorksheetDetail(totals);
-        moveOn(&ChargeWalk::nextUnbilled);
-        if (!charges_.atEndOfIndex()) report_.printLine();
-        if (charges_.withinType()) makeRoom(0);
+        MoveOn(&ChargeWalk::NextUnbilled);
+        if (!charges_.atEndOfIndex()) report_.PrintLine();
+        if (charges_.withinType()) MakeRoom(0);
         CheckWorksheetKeys();
     }
     return totals;
@@ -198,105 +198,105 @@ void WorksheetPages::PrintWorksheetDetail(WorksheetTotals& totals) {
         charge.chargeStatus() != ChargeStatus::Hold && charge.chargeStatus() != ChargeStatus::Cancelled;
     const double currentBilling = counts ? ComputeCurrentBilling(lines, type_) : 0;
 
-    makeRoom(7);
-    report_.print(FormatPrintImage(R"(         \                \ \      \ \  \        )",
+    MakeRoom(7);
+    report_.Print(FormatPrintImage(R"(         \                \ \      \ \  \        )",
                                    charge.contractNumber, Capitalised(ReportWord(charge.chargeSource())),
                                    Capitalised(ReportWord(charge.chargeStatus()))));
     const std::string expiry = charge.discountExpires.shown(frame_.block.station.dateOrder());
-    report_.print(charge.discountPercent.number() != 0 ? Concat(charge.discountPercent, "% ", expiry, ' ')
+    report_.Print(charge.discountPercent.number() != 0 ? Concat(charge.discountPercent, "% ", expiry, ' ')
                                                        : Blanks(16));
     CheckWorksheetKeys();
-    report_.printLine(LineColumns(lines) + Amount(currentBilling));
+    report_.PrintLine(LineColumns(lines) + Amount(currentBilling));
     CheckWorksheetKeys();
-    makeRoom(5);
-    printTexts(10, "Comment: ");
+    MakeRoom(5);
+    PrintTexts(10, "Comment: ");
 
     if (counts) totals.lines += lines;
     totals.currentBilling += currentBilling;
     totals.discount += charge.discountAmount.number();
-    totals.noteExpiry(charge.discountExpires);
+    totals.NoteExpiry(charge.discountExpires);
     ++totals.chargesListed;
 }
 
-void WorksheetPages::printTexts(int column, std::string_view commentLabel) {
+void WorksheetPages::PrintTexts(int column, std::string_view commentLabel) {
     const BillingRecord& charge = charges_.charge();
-    report_.printLineAt(column, charge.description[0]);
-    report_.printUnlessBlank(column, std::span{charge.description}.subspan(1));
-    if (!charge.comments.blank()) report_.printLineAt(column, Concat(commentLabel, charge.comments));
+    report_.PrintLineAt(column, charge.description[0]);
+    report_.PrintUnlessBlank(column, std::span{charge.description}.subspan(1));
+    if (!charge.comments.blank()) report_.PrintLineAt(column, Concat(commentLabel, charge.comments));
 }
 
 void WorksheetPages::PrintWorksheetTotals(const WorksheetTotals& totals) {
-    makeRoom(6);
-    report_.printLineAt(50,
+    MakeRoom(6);
+    report_.PrintLineAt(50,
                         "------ -------- ------------ ------------ ------------ ------------ ------------");
     const std::string expiry = totals.earliestExpiry.shown(frame_.block.station.dateOrder());
     const std::string discount = Cents(totals.discount) != 0
                                      ? Concat(FormatPrintImage("##,###.## ", totals.discount), expiry, ' ')
                                      : Blanks(19);
-    report_.printLineAt(47,
+    report_.PrintLineAt(47,
                         Concat(discount, LineColumns(totals.lines), AmountOrBlanks(totals.currentBilling)));
-    if (type_.method() != BillingMethod::Net) printMethodTotals(totals);
-    report_.printLineAt(kRuleColumn, "============");
+    if (type_.method() != BillingMethod::Net) PrintMethodTotals(totals);
+    report_.PrintLineAt(kRuleColumn, "============");
 }
 
-void WorksheetPages::printMethodTotals(const WorksheetTotals& totals) {
+void WorksheetPages::PrintMethodTotals(const WorksheetTotals& totals) {
     constexpr std::string_view kSubTotal = "Sub-Total    ";
     double sum = totals.currentBilling;
-    report_.printLine(" ");
+    report_.PrintLine(" ");
     for (const std::vector<Addition>& group : AdditionsOf(type_, totals.lines)) {
-        report_.printLineAt(kLabelColumn, Concat(kSubTotal, Amount(sum)));
+        report_.PrintLineAt(kLabelColumn, Concat(kSubTotal, Amount(sum)));
         for (const Addition& addition : group) {
-            report_.printLineAt(kLabelColumn, Concat(addition.label, Amount(addition.amount)));
+            report_.PrintLineAt(kLabelColumn, Concat(addition.label, Amount(addition.amount)));
             sum += addition.amount;
         }
-        report_.printLineAt(kRuleColumn, "------------");
+        report_.PrintLineAt(kRuleColumn, "------------");
     }
-    report_.printLineAt(kLabelColumn, Concat("Total        ", Amount(sum)));
+    report_.PrintLineAt(kLabelColumn, Concat("Total        ", Amount(sum)));
 }
 
 // The charges of later months, whatever their status
 
 void WorksheetPages::PrintFutureBilling() {
     const auto printAmount = [this](int column, std::string_view label, double amount) {
-        report_.printAt(column, label);
-        report_.printLineAt(64, FormatPrintImage("#,###,###.##", amount));
+        report_.PrintAt(column, label);
+        report_.PrintLineAt(64, FormatPrintImage("#,###,###.##", amount));
     };
     double periodTotal = 0;
     double futureTotal = 0;
     std::string periodText;
     const auto printPeriodTotal = [&] {
-        report_.printLine(" ");
+        report_.PrintLine(" ");
         printAmount(47, Concat("Total   ", periodText), std::exchange(periodTotal, 0));
     };
 
-    report_.makeRoom(14);
-    printFutureHeading();
+    report_.MakeRoom(14);
+    PrintFutureHeading();
     while (charges_.withinType()) {
         const BillingRecord charge = charges_.charge();
         const double amount = type_.billsNetOnly() ? charge.netAmount.number() : charge.amounts().total();
         periodTotal += amount;
         futureTotal += amount;
         periodText = Concat(charge.billingMonth, '-', charge.billingYear);
-        report_.printAt(2, charge.contractNumber);
+        report_.PrintAt(2, charge.contractNumber);
         printAmount(55, periodText, amount);
-        printTexts(2, "Comment:");
-        report_.printLine(" ");
-        if (report_.makeRoom(9)) printFutureHeading();
+        PrintTexts(2, "Comment:");
+        report_.PrintLine(" ");
+        if (report_.MakeRoom(9)) PrintFutureHeading();
 
-        moveOn(&ChargeWalk::next);
+        MoveOn(&ChargeWalk::Next);
         if (charges_.charge().period() != charge.period()) {
             printPeriodTotal();
-            report_.printLine(" ");
+            report_.PrintLine(" ");
         }
     }
-    if (report_.makeRoom(5)) printFutureHeading();
+    if (report_.MakeRoom(5)) PrintFutureHeading();
     if (Cents(periodTotal) > 0) printPeriodTotal();
-    report_.printLines({" ", " "});
+    report_.PrintLines({" ", " "});
     printAmount(47, "Total Future", futureTotal);
 }
 
-void WorksheetPages::printFutureHeading() {
-    report_.printLines({" ", " --------Future Billing--------                       Mo-Yr          Amount",
+void WorksheetPages::PrintFutureHeading() {
+    report_.PrintLines({" ", " --------Future Billing--------                       Mo-Yr          Amount",
                         "                                                      -----   -------------", " "});
 }
 

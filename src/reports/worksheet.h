@@ -31,22 +31,22 @@ private:
         int chargesListed = 0;
         StoredDate earliestExpiry{Text<2>{"00"}, Text<2>{"00"}, Text<2>{"00"}};
 
-        void noteExpiry(const StoredDate& expiry);
+        void NoteExpiry(const StoredDate& expiry);
     };
 
-    void printDateLines(std::string_view pageText);
+    void PrintDateLines(std::string_view pageText);
     void PrintWorksheetHeader();
     void PrintWorksheetClientBlock(std::string_view clientName, std::string_view executiveName);
     void PrintWorksheetColumnHeads();
-    void makeRoom(int lines);
+    void MakeRoom(int lines);
     WorksheetTotals PrintWorksheetLines();
     void PrintWorksheetDetail(WorksheetTotals& totals);
-    void printTexts(int column, std::string_view commentLabel);
+    void PrintTexts(int column, std::string_view commentLabel);
     void PrintWorksheetTotals(const WorksheetTotals& totals);
-    void printMethodTotals(const WorksheetTotals& totals);
+    void PrintMethodTotals(const WorksheetTotals& totals);
     void PrintFutureBilling();
-    void printFutureHeading();
-    void moveOn(void (ChargeWalk::*step)());
+    void PrintFutureHeading();
+    void MoveOn(void (ChargeWalk::*step)());
 
     BatchFrame& frame_;
     const WorksheetSelection& selection_;

@@ -30,7 +30,7 @@ bool RebuildMediaTypeIndex(BatchFrame& frame) {
     const FileDefinition& file = MediaTypeFile();
     ShowTitleScreen(frame);
     const NetworkLock lock{frame.station, file.dataFile()};
-    const auto keyOf = [&](std::string_view image) { return UpperCase(file.keyOf(image)); };
+    const auto keyOf = [&](std::string_view image) { return UpperCase(file.KeyOf(image)); };
     return RebuildKeyFile(
         frame, {file.dataFile(), sizeof(MediaTypeRecord), file.indexFile(), keyOf, "Building Key Number "});
 }
@@ -39,7 +39,7 @@ template <RecordLayout Record>
 std::string FindName(Workstation& station, KeyedFile<Record>& file, std::string_view key,
                      std::string_view notFound) {
     const NetworkLock lock{station, file.data().name()};
-    const std::optional<Record> record = file.find(key);
+    const std::optional<Record> record = file.Find(key);
     return record ? record->name.str() : LeftJustify(notFound, sizeof(Record::name));
 }
 
@@ -47,7 +47,7 @@ std::optional<MediaTypeRecord> StepMediaTypes(Workstation& station, KeyedFile<Me
                                               IndexResult (IndexEngine::*step)()) {
     const NetworkLock lock{station, types.data().name()};
     const IndexResult entry = std::invoke(step, types.index());
-    return entry ? std::optional{types.read(entry)} : std::nullopt;
+    return entry ? std::optional{types.Read(entry)} : std::nullopt;
 }
 
 void PrintWorksheets(BatchFrame& frame) {
@@ -60,7 +60,7 @@ void PrintWorksheets(BatchFrame& frame) {
     ClearRows(frame.console, kStatusRow - 1, kScreenRows);
 
     const IndexState typeIndex = CheckRecords(files, MediaTypeFile());
-    if (files.open(MediaTypeFile().dataFile(), OpenMode::Read).size() == 0) return;
+    if (files.Open(MediaTypeFile().dataFile(), OpenMode::Read).size() == 0) return;
     if (typeIndex == IndexState::Missing && !RebuildMediaTypeIndex(frame)) return;
     KeyedFile<MediaTypeRecord> types{files, MediaTypeFile()};
 
@@ -71,7 +71,7 @@ void PrintWorksheets(BatchFrame& frame) {
         for (auto type = StepMediaTypes(station, types, &IndexEngine::IndexFirst); type;
              type = StepMediaTypes(station, types, &IndexEngine::IndexNext)) {
             pages.CheckWorksheetKeys();
-            if (!MatchWorksheetRanges(*type, selection) || !charges.start(*type)) continue;
+            if (!MatchWorksheetRanges(*type, selection) || !charges.Start(*type)) continue;
             pages.PrintMediaTypeWorksheet(
                 *type, FindName(station, clients, ClientKey(type->clientCode), "Not in Client File"),
                 FindName(station, employees, type->accountExecutive, "Not in Employee File"));
@@ -94,9 +94,9 @@ HandOver ExitToNextProgram(BatchFrame& frame) {
     const bool printedAPart = !IsBlank(Mid(block.reportOptions, 5, 36));
     MarkOptionsUsed(block);
     if (block.nextProgram != kViewerProgram)
-        return frame.station.handOver(printedAPart ? kOptionsProgram : block.nextProgram);
+        return frame.station.HandOverTo(printedAPart ? kOptionsProgram : block.nextProgram);
     block.nextProgram = kOptionsProgram;
-    return frame.station.handOver(kViewerProgram);
+    return frame.station.HandOverTo(kViewerProgram);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ HandOver WorksheetPrint(Workstation& station) {
         frame.ErrorTrap(error);
         frame.PrintingNotSuccessful([&] { ShowTitleScreen(frame); });
         MarkOptionsUsed(station.block);
-        return station.handOverToNext();
+        return station.HandOverToNext();
     }
 }
 

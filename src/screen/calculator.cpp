@@ -16,33 +16,33 @@ class Sum {
 public:
     explicit Sum(std::string_view text) : rest_{text} {}
 
-    double whole() {
-        const double value = terms();
-        take('=');
+    double Whole() {
+        const double value = Terms();
+        Take('=');
         return IsBlank(rest_) ? value : NAN;
     }
 
 private:
-    double terms() {
-        double value = factors();
+    double Terms() {
+        double value = Factors();
         for (;;) {
-            if (take('+')) {
-                value += factors();
-            } else if (take('-')) {
-                value -= factors();
+            if (Take('+')) {
+                value += Factors();
+            } else if (Take('-')) {
+                value -= Factors();
             } else {
                 return value;
             }
         }
     }
 
-    double factors() {
-        double value = operand();
+    double Factors() {
+        double value = Operand();
         for (;;) {
-            if (take('*')) {
-                value *= operand();
-            } else if (take('/')) {
-                const double divisor = operand();
+            if (Take('*')) {
+                value *= Operand();
+            } else if (Take('/')) {
+                const double divisor = Operand();
                 value = divisor == 0 ? NAN : value / divisor;
             } else {
                 return value;
@@ -50,21 +50,21 @@ private:
         }
     }
 
-    double operand() {
-        if (take('-')) return -operand();
+    double Operand() {
+        if (Take('-')) return -Operand();
         double value = NAN;
-        if (take('(')) {
-            value = terms();
-            if (!take(')')) return NAN;
+        if (Take('(')) {
+            value = Terms();
+            if (!Take(')')) return NAN;
         } else {
             const std::string_view digits = rest_.substr(0, rest_.find_first_not_of("0123456789."));
             rest_.remove_prefix(digits.size());
             if (!digits.empty() && std::ranges::count(digits, '.') <= 1) value = NumberValue(digits);
         }
-        return take('%') ? value / 100 : value;
+        return Take('%') ? value / 100 : value;
     }
 
-    bool take(char sign) {
+    bool Take(char sign) {
         rest_ = Trim(rest_);
         return TakePrefix(rest_, {&sign, 1});
     }
@@ -78,7 +78,7 @@ std::optional<std::string> Calculate(std::string_view sum) {
     constexpr double kLargest = 1e13;
     constexpr double kHalfCent =
         0.00500001;  // A little more, for halves that binary fractions fall short of.
-    const double value = Sum{sum}.whole();
+    const double value = Sum{sum}.Whole();
     if (std::isnan(value) || std::abs(value) >= kLargest) return std::nullopt;
     std::string result = CutToCents(value, kHalfCent);
     if (result.ends_with(".00")) result.resize(result.size() - 3);
@@ -88,7 +88,7 @@ std::optional<std::string> Calculate(std::string_view sum) {
 std::optional<std::string> RunPopupUtility(Workstation& station, std::string_view start) {
     const Window window{
         station.console, 4, kWidth, kCalculatorColours, "Calculator", "<F9>=Take the result   <Esc>=Close"};
-    window.setLine(0, "Type a sum with + - * / % ( ), then <Enter>.");
+    window.SetLine(0, "Type a sum with + - * / % ( ), then <Enter>.");
     const InputLine line{
         .row = window.screenRow(1), .column = window.screenColumn(), .length = kWidth, .answerMode = true};
     std::optional<LineEditor> editor{std::in_place, station, line, Calculate(start) ? Trim(start) : ""};
@@ -102,9 +102,9 @@ std::optional<std::string> RunPopupUtility(Workstation& station, std::string_vie
         if (result) {
             editor.emplace(station, line, input.text);
         } else {
-            station.console.beep();
+            station.console.Beep();
         }
-        window.setLine(3,
+        window.SetLine(3,
                        result ? Concat("= ", *result, "   <Enter> takes it.") : "That cannot be worked out.");
         shown = result;
     }

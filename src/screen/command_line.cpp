@@ -18,7 +18,7 @@ CommandLine::CommandLine(std::string_view menuText) {
 void CommandLine::ShowCommandLine(const EntryScreen& screen) const {
     screen.ShowMessageLine(kCommandRow, text_, screen.prompt());
     const Option& option = options_[highlight_];
-    screen.show(kCommandRow, CentredColumn(Length(text_)) + static_cast<int>(option.offset),
+    screen.Show(kCommandRow, CentredColumn(Length(text_)) + static_cast<int>(option.offset),
                 text_.substr(option.offset, option.length), kInverse);
 }
 

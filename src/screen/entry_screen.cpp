@@ -22,45 +22,45 @@ std::array<std::string, 2> InTwoRows(std::string_view text, std::size_t width) {
     return {lines[0], lines[1]};
 }
 
-void EntryScreen::show(int row, int column, std::string_view text, Colour colour) const {
-    console_.setColour(colour);
-    console_.printAt(row, column, text.substr(0, kScreenColumns - std::max(column, 1) + 1));
-    console_.setColour(normal());
+void EntryScreen::Show(int row, int column, std::string_view text, Colour colour) const {
+    console_.SetColour(colour);
+    console_.PrintAt(row, column, text.substr(0, kScreenColumns - std::max(column, 1) + 1));
+    console_.SetColour(normal());
 }
 
 void EntryScreen::ClearEntryScreen() const {
-    console_.setColour(normal());
-    console_.clear();
+    console_.SetColour(normal());
+    console_.Clear();
 }
 
 void EntryScreen::ClearScreenWithHeader() const {
     ClearEntryScreen();
     DrawHeaderRows();
-    console_.locate(kFirstFormRow, 1);
+    console_.Locate(kFirstFormRow, 1);
 }
 
 // A terminal of 24 rows does not show row 1, so all that matters is on row 2.
 void EntryScreen::DrawHeaderRows() const {
     constexpr std::string_view kProduct = "Ordax Media Billing ";
-    show(1, 1, Concat(' ', LeftJustify(block_.headerText, kScreenColumns - 1 - kProduct.size()), kProduct),
+    Show(1, 1, Concat(' ', LeftJustify(block_.headerText, kScreenColumns - 1 - kProduct.size()), kProduct),
          header());
 
     const Colour border = MakeColour(block_.station.code(StationString::HeaderBorderColor), header().back);
-    show(2, 1, Repeat(kDoubleBox.horizontal, kScreenColumns), border);
+    Show(2, 1, Repeat(kDoubleBox.horizontal, kScreenColumns), border);
     const std::string title = Concat(' ', block_.screenTitle, ' ');
-    show(2, CentredColumn(Length(title)), title, header());
+    Show(2, CentredColumn(Length(title)), title, header());
     if (block_.startedBySuite())
-        show(2, 67, Concat(" Station ", block_.station.stationCode(), ' '), header());
+        Show(2, 67, Concat(" Station ", block_.station.stationCode(), ' '), header());
 }
 
 void EntryScreen::ClearBottomRows() const {
-    clearRow(kCommandRow);
-    clearRow(kPromptRow);
+    ClearRow(kCommandRow);
+    ClearRow(kPromptRow);
 }
 
 void EntryScreen::ShowMessageLine(int row, std::string_view text, Colour colour) const {
-    clearRow(row);
-    show(row, CentredColumn(Length(text)), text, colour);
+    ClearRow(row);
+    Show(row, CentredColumn(Length(text)), text, colour);
 }
 
 void EntryScreen::ShowBottomMessage(std::string_view text) const {
@@ -84,21 +84,21 @@ Window::Window(Console& console, int rows, int columns, Colour colour, std::stri
       left_{CentredColumn(columns + 4)},
       columns_{columns},
       colour_{colour} {
-    console_.showCursor(false);
-    console_.setColour(colour_);
-    console_.printAt(top_, left_, kSingleBox.top(columns + 4));
-    console_.printAt(screenRow(rows), left_, kSingleBox.bottom(columns + 4));
+    console_.ShowCursor(false);
+    console_.SetColour(colour_);
+    console_.PrintAt(top_, left_, kSingleBox.Top(columns + 4));
+    console_.PrintAt(screenRow(rows), left_, kSingleBox.Bottom(columns + 4));
     for (int row = 0; row < rows; ++row) {
-        console_.printAt(screenRow(row), left_,
+        console_.PrintAt(screenRow(row), left_,
                          Concat(kSingleBox.vertical, Blanks(columns + 2), kSingleBox.vertical));
     }
-    console_.printAt(top_, CentredColumn(Length(title) + 2), Concat(' ', title, ' '));
-    console_.printAt(screenRow(rows), CentredColumn(Length(footer) + 2), Concat(' ', footer, ' '));
+    console_.PrintAt(top_, CentredColumn(Length(title) + 2), Concat(' ', title, ' '));
+    console_.PrintAt(screenRow(rows), CentredColumn(Length(footer) + 2), Concat(' ', footer, ' '));
 }
 
-void Window::setLine(int row, std::string_view text, bool highlighted) const {
-    console_.setColour(highlighted ? kInverse : colour_);
-    console_.printAt(screenRow(row), screenColumn(), LeftJustify(text, columns_));
+void Window::SetLine(int row, std::string_view text, bool highlighted) const {
+    console_.SetColour(highlighted ? kInverse : colour_);
+    console_.PrintAt(screenRow(row), screenColumn(), LeftJustify(text, columns_));
 }
 
 std::optional<int> MoveInList(KeyCode pressed, int current, int count, int page) {

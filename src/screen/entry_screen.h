@@ -35,9 +35,9 @@ public:
     Colour line() const { return block_.station.colours(StationString::LineColours); }
 
     /// Prints in the given colours and goes back to the normal ones.
-    void show(int row, int column, std::string_view text, Colour colour) const;
-    void show(int row, int column, std::string_view text) const { show(row, column, text, normal()); }
-    void clearRow(int row) const { show(row, 1, Blanks(kScreenColumns)); }
+    void Show(int row, int column, std::string_view text, Colour colour) const;
+    void Show(int row, int column, std::string_view text) const { Show(row, column, text, normal()); }
+    void ClearRow(int row) const { Show(row, 1, Blanks(kScreenColumns)); }
 
     void ClearEntryScreen() const;
     /// Leaves the cursor at the top of the form.
@@ -50,7 +50,7 @@ public:
     void ShowBottomMessage(std::string_view text) const;
     /// Returns Enter or Esc, whichever ended the wait.
     KeyCode ShowBottomMessageAndWait(std::string_view text) const;
-    KeyCode WaitEnterOrEsc() const { return console_.waitEnterOrEsc(OtherKeys::Beep); }
+    KeyCode WaitEnterOrEsc() const { return console_.WaitEnterOrEsc(OtherKeys::Beep); }
 
 private:
     void DrawHeaderRows() const;
@@ -67,10 +67,10 @@ public:
            std::string_view footer);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-    ~Window() { console_.restore(covered_); }
+    ~Window() { console_.Restore(covered_); }
 
     /// Inside rows count from 0.
-    void setLine(int row, std::string_view text, bool highlighted = false) const;
+    void SetLine(int row, std::string_view text, bool highlighted = false) const;
     int screenRow(int row) const { return top_ + 1 + row; }
     int screenColumn() const { return left_ + 2; }
 

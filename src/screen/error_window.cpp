@@ -31,17 +31,17 @@ void ShowErrorReport(Workstation& station, const ProgramError& error, std::strin
 
     const int rows = static_cast<int>(lines.size());
     const Window window{station.console, rows, kWidth, kErrorColours, "Error", "Press any key to continue."};
-    for (int row = 0; row < rows; ++row) window.setLine(row, lines[row]);
-    station.console.beep();
+    for (int row = 0; row < rows; ++row) window.SetLine(row, lines[row]);
+    station.console.Beep();
     station.console.ClearTypeAhead();
-    station.console.waitKey();
+    station.console.WaitKey();
 }
 
 bool HandleShutdownError(Workstation& station, const ProgramError& error) {
     const EntryScreen screen{station};
     screen.ShowBottomMessage("Press <Esc> to end, or any other key to try again.");
     screen.ShowMessageLine(kCommandRow, error.what(), screen.warning());
-    return station.console.waitKey() != key::Esc;
+    return station.console.WaitKey() != key::Esc;
 }
 
 }  // namespace ordax

@@ -71,11 +71,11 @@ void HelpFile::RunHelpWindow(int field) const {
                         kWidth,           kHelpColours,
                         "Help",           rows < count ? "<PgDn>/<PgUp>=More   <Esc>=Close" : "<Esc>=Close"};
     for (int top = 0;;) {
-        for (int row = 0; row < rows; ++row) window.setLine(row, lines[top + row]);
-        const KeyCode pressed = station_.console.waitKey();
+        for (int row = 0; row < rows; ++row) window.SetLine(row, lines[top + row]);
+        const KeyCode pressed = station_.console.WaitKey();
         if (pressed == key::Esc || pressed == key::Enter) return;
         const std::optional<int> moved = MoveInList(pressed, top, count - rows + 1, rows - 1);
-        if (!moved) station_.console.beep();
+        if (!moved) station_.console.Beep();
         top = moved.value_or(top);
     }
 }

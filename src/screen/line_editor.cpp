@@ -24,20 +24,20 @@ LineInput LineEditor::Edit() {
     Console& console = station_.console;
     const Colour colour = console.screen().colour;
     std::optional<LineInput> input;
-    console.setColour(station_.block.inputColours());
+    console.SetColour(station_.block.inputColours());
     const bool onScreen = line_.row > 0;
-    console.showCursor(onScreen);
+    console.ShowCursor(onScreen);
     while (!input) {
-        if (onScreen) console.printAt(line_.row, line_.column, line_.hidden ? Blanks(line_.length) : text_);
-        console.locate(line_.row, line_.column + cursor());
-        const KeyCode pressed = console.waitKey();
+        if (onScreen) console.PrintAt(line_.row, line_.column, line_.hidden ? Blanks(line_.length) : text_);
+        console.Locate(line_.row, line_.column + cursor());
+        const KeyCode pressed = console.WaitKey();
         input = EndOfInput(pressed);
         if (input) break;
         const char character = line_.upperCase ? UpperCase(pressed.character()) : pressed.character();
-        if (!(pressed.printable() ? Type(character) : ApplyEditingKey(pressed))) console.beep();
+        if (!(pressed.printable() ? Type(character) : ApplyEditingKey(pressed))) console.Beep();
     }
-    console.showCursor(false);
-    console.setColour(colour);
+    console.ShowCursor(false);
+    console.SetColour(colour);
     return *input;
 }
 

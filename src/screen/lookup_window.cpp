@@ -33,7 +33,7 @@ std::optional<std::string> RunLookupWindow(Workstation& station, const LookupLis
     const int rows = std::clamp(count, 1, kMostRows);
     const Window window{station.console, rows + 2,   kWidth,
                         kListColours,    list.title, "<Enter>=Choose   <Esc>=Close"};
-    if (count == 0) window.setLine(0, "There is nothing to choose from.");
+    if (count == 0) window.SetLine(0, "There is nothing to choose from.");
 
     int chosen = Find(list.entries, UpperCase(Trim(current))).value_or(0);
     std::string typed;
@@ -41,11 +41,11 @@ std::optional<std::string> RunLookupWindow(Workstation& station, const LookupLis
         top = std::clamp(top, chosen - rows + 1, chosen);
         for (int row = 0; row < std::min(rows, count); ++row) {
             const LookupEntry& entry = list.entries[top + row];
-            window.setLine(row, Concat(entry.code, "  ", entry.name), top + row == chosen);
+            window.SetLine(row, Concat(entry.code, "  ", entry.name), top + row == chosen);
         }
-        window.setLine(rows + 1, Concat("Type a code or a name: ", typed));
+        window.SetLine(rows + 1, Concat("Type a code or a name: ", typed));
 
-        const KeyCode pressed = station.console.waitKey();
+        const KeyCode pressed = station.console.WaitKey();
         if (pressed == key::Esc || (pressed == key::Enter && count == 0)) return std::nullopt;
         if (pressed == key::Enter) return list.entries[chosen].code;
         std::string wanted;
@@ -57,7 +57,7 @@ std::optional<std::string> RunLookupWindow(Workstation& station, const LookupLis
             chosen = *moved;
             typed = wanted;
         } else {
-            station.console.beep();
+            station.console.Beep();
         }
     }
 }

@@ -18,7 +18,7 @@ auto InOneMoment(const Files& files, const FileDefinition& file, const File& dat
     const FileLock lock{data, Access::Exclusive};
     if (check() == IndexState::HalfWritten) {
         RebuildIndex(files, file);
-        files.syncDirectory();
+        files.SyncDirectory();
     }
     return work(check());
 }
@@ -39,8 +39,8 @@ IndexEngine LoadChecked(const Files& files, const FileDefinition& file, Buffered
                         std::string_view indexName) {
     return InOneMoment(files, file, data.file(), indexName, [&](IndexState) {
         IndexEngine index = IndexEngine::IndexOpen(files, indexName, Buffering::Sparse);
-        if (index.holdsIndex()) index.storage().loadAll();
-        CheckIndex(file, data.loadAll(), index);
+        if (index.holdsIndex()) index.storage().LoadAll();
+        CheckIndex(file, data.LoadAll(), index);
         return index;
     });
 }

@@ -42,22 +42,22 @@ public:
     IndexEngine& index() { return index_; }
 
     /// The record that an index entry leads to.
-    Record read(const IndexResult& entry) { return data_.read(entry.recordNumber); }
+    Record Read(const IndexResult& entry) { return data_.Read(entry.recordNumber); }
 
-    std::optional<Record> find(std::string_view key) {
+    std::optional<Record> Find(std::string_view key) {
         if (key != foundKey_) {
             const IndexResult entry = index_.IndexFind(key);
             if (!entry) return std::nullopt;
             foundKey_ = key;
             foundNumber_ = entry.recordNumber;
         }
-        return data_.read(foundNumber_);
+        return data_.Read(foundNumber_);
     }
 
     /// Writes over the record that was found last.
-    void rewrite(const Record& record) { data_.write(foundNumber_, record); }
+    void Rewrite(const Record& record) { data_.Write(foundNumber_, record); }
 
-    void add(const Record& record) { data_.write(index_.IndexAdd(file_.key(record)), record); }
+    void Add(const Record& record) { data_.Write(index_.IndexAdd(file_.Key(record)), record); }
 
 private:
     const KeyedFileOf<Record>& file_;

@@ -11,8 +11,8 @@ namespace {
 std::optional<std::string> TakeBooks(Workstation& station, Access access) {
     // Exclusive access that was handed on is one job going on: a commit record is then that job's own.
     const bool jobGoesOn = access == Access::Exclusive && station.locks.held() == Access::Exclusive;
-    if (!station.locks.take(access)) return std::string{kFilesInUse};
-    if (jobGoesOn || access == Access::None || !Commit::isPending(station.files)) return std::nullopt;
+    if (!station.locks.Take(access)) return std::string{kFilesInUse};
+    if (jobGoesOn || access == Access::None || !Commit::IsPending(station.files)) return std::nullopt;
     // Keys typed ahead were meant for the program, and at the menu they would start it again.
     station.console.ClearTypeAhead();
     return FinishInterruptedJob(station).value_or(std::string{kFilesInUse});
@@ -36,15 +36,15 @@ HandOver EnterProgram(Workstation& station, Program program, Access access) {
     }
     if (!reason) return program(station);
     station.block.suite.menuMessage = *reason;
-    return station.handOver(kMenuProgram);
+    return station.HandOverTo(kMenuProgram);
 }
 
 std::optional<std::string> FinishInterruptedJob(Workstation& station) {
-    if (!Commit::isPending(station.files) || !station.locks.take(Access::Exclusive)) return std::nullopt;
-    const std::optional<Commit> commit = Commit::pending(station.files);
+    if (!Commit::IsPending(station.files) || !station.locks.Take(Access::Exclusive)) return std::nullopt;
+    const std::optional<Commit> commit = Commit::Pending(station.files);
     if (!commit) return std::nullopt;  // Its owner finished it before letting go.
     try {
-        commit->finish(station.files, CommitReindexer());
+        commit->Finish(station.files, CommitReindexer());
     } catch (const ProgramError& error) {
         throw ProgramError{error.number(), Concat("The interrupted ", commit->job(),
                                                   " cannot be completed yet. ", error.what())};

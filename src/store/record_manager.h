@@ -72,16 +72,16 @@ public:
     RecordManager(const Files& files, std::string_view baseName, std::size_t recordLength);
 
     /// Makes an empty data file and index, as described by the header image.
-    static void create(const Files& files, std::string_view baseName, const ManagerHeader& image);
+    static void Create(const Files& files, std::string_view baseName, const ManagerHeader& image);
 
     /// Reads into `record`, writes it, or takes its key. A read that finds nothing leaves it alone.
     RecordStatus PerformRecordOp(RecordCall& call, std::span<char> record);
 
     /// Gives `visit` each record whose key begins with `prefix`, in key order. The position stays.
-    void forEach(std::string_view prefix, const std::function<void(std::string_view image)>& visit);
+    void ForEach(std::string_view prefix, const std::function<void(std::string_view image)>& visit);
     /// For a program that only reads: from now on it sees the file as it is at this moment, from memory.
     /// The file is checked in full.
-    void freeze();
+    void Freeze();
 
 private:
     struct Current {
@@ -90,23 +90,23 @@ private:
     };
 
     template <typename Operation>
-    auto whileLocked(Access access, Operation operation);
-    bool catchUp();
-    void openIndex();
+    auto WhileLocked(Access access, Operation operation);
+    bool CatchUp();
+    void OpenIndex();
 
-    RecordStatus read(const RecordCall& call, std::span<char> record);
-    IndexResult step(RecordOp direction);
-    RecordStatus returnTo(const Bookmark& position, std::span<char> record);
-    std::string stored(int recordNumber) const;
-    std::string listed(int recordNumber) const;
-    std::string searchKeyOf(std::string_view criteria) const;
+    RecordStatus Read(const RecordCall& call, std::span<char> record);
+    IndexResult Step(RecordOp direction);
+    RecordStatus ReturnTo(const Bookmark& position, std::span<char> record);
+    std::string Stored(int recordNumber) const;
+    std::string Listed(int recordNumber) const;
+    std::string SearchKeyOf(std::string_view criteria) const;
 
-    RecordStatus add(std::string_view image);
-    RecordStatus rewrite(std::string_view image);
-    RecordStatus erase();
-    bool keyIsTaken(std::string_view key);
-    void store(int recordNumber, std::string_view image);
-    void writeMark(const ManagerHeader& header);
+    RecordStatus Add(std::string_view image);
+    RecordStatus Rewrite(std::string_view image);
+    RecordStatus Erase();
+    bool KeyIsTaken(std::string_view key);
+    void StoreRecord(int recordNumber, std::string_view image);
+    void WriteMark(const ManagerHeader& header);
 
     const Files& files_;
     File data_;

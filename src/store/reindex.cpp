@@ -12,14 +12,14 @@ void BuildIndex(const Files& files, const FileDefinition& file, const File& data
     IndexBuilder builder{file.keyLength()};
     ScanRecords(data, file.recordLength, [&](int, std::string_view image) {
         if (IsAllZero(image)) {
-            builder.addEmptyRecord();
+            builder.AddEmptyRecord();
         } else {
-            builder.addRecord(file.keyOf(image));
+            builder.AddRecord(file.KeyOf(image));
         }
     });
-    files.buildAtomically(file.indexFile(), [&](const std::string& draft) {
-        File index = files.open(draft, OpenMode::Replace);
-        std::move(builder).writeTo(index);
+    files.BuildAtomically(file.indexFile(), [&](const std::string& draft) {
+        File index = files.Open(draft, OpenMode::Replace);
+        std::move(builder).WriteTo(index);
     });
 }
 
@@ -34,7 +34,7 @@ FileDefinition ReadFileDefinition(const Files& files, std::string_view baseName)
     const File entries = OpenRecords(files, dictionary.dataFile(), OpenMode::Read);
     ScanRecords(entries, dictionary.recordLength, [&](int, std::string_view image) {
         const auto entry = RecordFrom<FileDictionary>(image);
-        if (TrimRight(entry.fileName) == wanted) file = entry.definition();
+        if (TrimRight(entry.fileName) == wanted) file = entry.Definition();
     });
     if (!file.usable()) {
         CheckSizes(dictionary, entries, ReadManagerHeader(files, dictionary.indexFile()));
@@ -50,7 +50,7 @@ FileDefinition DescribeFile(const Files& files, std::string_view baseName, std::
     const auto fits = [&](const FileDefinition& file) {
         return file.usable() && std::cmp_equal(file.recordLength, recordLength);
     };
-    const auto described = ReadManagerHeader(files, Concat(baseName, ".IDX")).definition(baseName);
+    const auto described = ReadManagerHeader(files, Concat(baseName, ".IDX")).Definition(baseName);
     FileDefinition file = described && fits(*described) ? *described : ReadFileDefinition(files, baseName);
     if (!fits(file)) {
         throw ProgramError{ErrDictionaryEntry, Concat("The records of ", file.dataFile(),
@@ -64,16 +64,16 @@ void RebuildIndex(const Files& files, const FileDefinition& file) {
     CheckSizes(file, data, ReadManagerHeader(files, file.indexFile()));
     // An add that died was never reported done. Its piece must be gone before the mark that excuses it.
     if (const std::uint64_t piece = data.size() % file.recordLength; piece != 0) {
-        data.truncate(data.size() - piece);
-        data.sync();
+        data.Truncate(data.size() - piece);
+        data.Sync();
     }
     BuildIndex(files, file, data);
 }
 
 void IndexNewFile(const Files& files, std::string_view baseName) {
     const std::string name = Concat(baseName, ".DAT");
-    if (files.exists(name))
-        BuildIndex(files, ReadFileDefinition(files, baseName), files.open(name, OpenMode::Read));
+    if (files.Exists(name))
+        BuildIndex(files, ReadFileDefinition(files, baseName), files.Open(name, OpenMode::Read));
 }
 
 Reindexer CommitReindexer() {

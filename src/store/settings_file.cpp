@@ -19,7 +19,7 @@ std::string WithoutComment(std::string_view line) {
 
 void ReadSettingsFile(const Files& files, std::string_view name,
                       const std::map<std::string_view, SettingReader>& keys) {
-    const std::string content = files.readAll(name);
+    const std::string content = files.ReadAll(name);
     int lineNumber = 0;
     for (const std::string_view written : SplitLines(WithoutByteOrderMark(content))) {
         ++lineNumber;

@@ -14,7 +14,7 @@ int& AllocateFileNumber(CommonBlock& block) {
 bool PrepareSharedFile(Workstation& station, std::string_view name) {
     if (!station.block.station.networkFlag()) return true;
     try {
-        station.files.open(name, OpenMode::Update).sync();
+        station.files.Open(name, OpenMode::Update).Sync();
         return true;
     } catch (const ProgramError&) {
         return false;

@@ -6,7 +6,7 @@ namespace ordax {
 
 ManagerHeader ReadManagerHeader(const Files& files, std::string_view indexName) {
     ManagerHeader header;
-    if (files.exists(indexName)) files.open(indexName, OpenMode::Read).read(0, BytesOf(header));
+    if (files.Exists(indexName)) files.Open(indexName, OpenMode::Read).Read(0, BytesOf(header));
     return header;
 }
 
@@ -32,16 +32,16 @@ void CheckIndex(const FileDefinition& file, std::string_view records, IndexEngin
     const std::size_t count = records.size() / length;
     if (index.header().keyLength != file.keyLength() ||
         count < static_cast<std::size_t>(index.header().lastDataRecord))
-        throw index.damaged();
+        throw index.DamageError();
 
     std::vector<bool> listed(count + 1);
     index.Audit([&](std::string_view key, int number) {
-        if (IsAllZero(record(number)) || !file.IsListedAs(record(number), key)) throw index.damaged();
+        if (IsAllZero(record(number)) || !file.IsListedAs(record(number), key)) throw index.DamageError();
         listed[number] = true;
     });
     // This covers the free numbers too, none of which is listed.
     for (std::size_t number = 1; number <= count; ++number) {
-        if (!listed[number] && !IsAllZero(record(number))) throw index.damaged();
+        if (!listed[number] && !IsAllZero(record(number))) throw index.DamageError();
     }
 }
 

@@ -29,7 +29,7 @@ ManagerHeader ReadManagerHeader(const Files& files, std::string_view indexName);
 /// The cheap half of the check, which finds lost records.
 IndexState CheckSizes(const FileDefinition& file, const File& data, const ManagerHeader& header);
 
-/// The other half: the tree keeps its rules and lists each of the `records` once, under that record's key.
+/// The other half: the tree keeps its rules and lists each of the `Records` once, under that record's key.
 void CheckIndex(const FileDefinition& file, std::string_view records, IndexEngine& index);
 
 }  // namespace ordax

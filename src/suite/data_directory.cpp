@@ -14,13 +14,13 @@ std::string Dictionary() {
     std::vector<FileDefinition> described = PermanentFiles();
     described.insert(described.end(), {NewMasterFile(), AuditLogPattern()});
     std::string records;
-    for (const FileDefinition& file : described) records += ImageOf(FileDictionary::describing(file));
+    for (const FileDefinition& file : described) records += ImageOf(FileDictionary::Describing(file));
     return records;
 }
 
 }  // namespace
 
-Agency Agency::unnamed() {
+Agency Agency::Unnamed() {
     Agency agency{"Your Agency", {}, {}};
     InvoiceFormat& format = agency.format;
     format.recordKey = InvoiceFormat::kRecordKey;
@@ -43,21 +43,21 @@ void InitDataDirectory(const Files& files, const Agency& agency) {
     WriteKeyedFile(files, DictionaryFile().name, Dictionary());
     WriteKeyedFile(files, ControlFile().name, Concat(ImageOf(agency.control), ImageOf(agency.format)));
     for (const FileDefinition& file : PermanentFiles()) {
-        if (!files.exists(file.dataFile())) WriteKeyedFile(files, file.name, "");
+        if (!files.Exists(file.dataFile())) WriteKeyedFile(files, file.name, "");
     }
-    files.writeAtomically(kSuiteParameterFile,
+    files.WriteAtomically(kSuiteParameterFile,
                           ImageOf(SuiteParameterRecord{.nextInvoiceNumber = Text<5>{" 1000"}}));
-    files.writeAtomically(kArControlFile, ImageOf(ArControlRecord{}));
+    files.WriteAtomically(kArControlFile, ImageOf(ArControlRecord{}));
     for (const std::string_view name : {kJournalFile, kProfitPostingFile, kLockFile})
-        files.open(name, OpenMode::Replace);
+        files.Open(name, OpenMode::Replace);
     std::filesystem::create_directory(Concat(files.dataPath(), kPrintFolder));
-    files.open(kSupervisorFile, OpenMode::ReplacePrivate).write(0, SupervisorSettingsText());
-    files.writeAtomically(kSettingsFile, SettingsText(agency.company));
-    files.syncDirectory();
+    files.Open(kSupervisorFile, OpenMode::ReplacePrivate).Write(0, SupervisorSettingsText());
+    files.WriteAtomically(kSettingsFile, SettingsText(agency.company));
+    files.SyncDirectory();
 }
 
 void WriteKeyedFile(const Files& files, std::string_view baseName, std::string_view records) {
-    files.writeAtomically(Concat(baseName, ".DAT"), records);
+    files.WriteAtomically(Concat(baseName, ".DAT"), records);
     IndexNewFile(files, baseName);
 }
 

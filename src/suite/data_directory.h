@@ -14,7 +14,7 @@ struct Agency {
     InvoiceFormat format;
 
     /// A usable invoice format, with the account and the period left blank.
-    static Agency unnamed();
+    static Agency Unnamed();
 };
 
 /// Fills an empty directory.

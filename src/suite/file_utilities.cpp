@@ -16,7 +16,7 @@ namespace {
 std::vector<CsvRow> ReadList(const Files& files, std::string_view listName, std::size_t items,
                              std::size_t names) {
     try {
-        std::vector<CsvRow> rows = ParseCsv(files.readAll(listName));
+        std::vector<CsvRow> rows = ParseCsv(files.ReadAll(listName));
         for (const CsvRow& row : rows) {
             if (row.items.size() != items ||
                 !std::ranges::all_of(std::span{row.items}.first(names), IsBareName)) {
@@ -30,7 +30,7 @@ std::vector<CsvRow> ReadList(const Files& files, std::string_view listName, std:
 }
 
 void SortAsRequested(const CommonBlock& block, const Files& files) {
-    const std::string input = files.readAll(block.utilityParameter);
+    const std::string input = files.ReadAll(block.utilityParameter);
     const std::size_t length = std::max(block.sortRecordLength, 0);
     if (length == 0 || input.size() % length != 0 ||
         block.sortKeyCount * 2 != Length(block.sortKeyPositions)) {
@@ -50,7 +50,7 @@ void SortAsRequested(const CommonBlock& block, const Files& files) {
     std::string output;
     output.reserve(input.size());
     for (const std::string_view record : records) output += record;
-    files.writeAll(block.sortOutputFile, output);
+    files.WriteAll(block.sortOutputFile, output);
 }
 
 bool IsOfModuleSwitchedOff(const CommonBlock& block, std::string_view baseName) {
@@ -66,10 +66,10 @@ bool IsOfModuleSwitchedOff(const CommonBlock& block, std::string_view baseName) 
 std::vector<std::string> EveryKeyedFile(const CommonBlock& block, const Files& files) {
     std::vector<std::string> baseNames;
     for (const FileDefinition& file : PermanentFiles()) {
-        if (!IsOfModuleSwitchedOff(block, file.name) || files.exists(file.dataFile()))
+        if (!IsOfModuleSwitchedOff(block, file.name) || files.Exists(file.dataFile()))
             baseNames.push_back(file.name);
     }
-    for (const std::string& name : files.list()) {
+    for (const std::string& name : files.List()) {
         const std::string capitals = UpperCase(name);
         if (IsAuditLogName(capitals) && capitals.ends_with(".DAT"))
             baseNames.push_back(capitals.substr(0, capitals.size() - 4));
@@ -108,9 +108,9 @@ void RebuildListedIndex(const CommonBlock& block, const Files& files, std::strin
         } catch (const ProgramError&) {
             // The job has not touched this file, and must not be stopped by it.
         }
-    } else if (Commit::isPending(files)) {
+    } else if (Commit::IsPending(files)) {
         IndexNewFile(files, baseName);
-    } else if (files.exists(Concat(baseName, ".DAT"))) {
+    } else if (files.Exists(Concat(baseName, ".DAT"))) {
         RebuildIndex(files, ReadFileDefinition(files, baseName));
     }
 }
@@ -119,13 +119,13 @@ void RebuildListedIndex(const CommonBlock& block, const Files& files, std::strin
 
 HandOver RunUtility(Workstation& station, std::string_view name, const std::function<HandOver()>& work) {
     try {
-        station.block.requireSuite();
+        station.block.RequireSuite();
         return work();
     } catch (const ProgramError& error) {
         station.block.programName = name;
         station.block.suite.menuMessage = Concat(name, " failed. ", error.what());
         ShowErrorReport(station, error);
-        return station.block.startedBySuite() ? station.handOver(kMenuProgram) : HandOver::end();
+        return station.block.startedBySuite() ? station.HandOverTo(kMenuProgram) : HandOver::End();
     }
 }
 
@@ -133,13 +133,13 @@ HandOver CopyFiles(Workstation& station) {
     return RunUtility(station, "QLXCOPY2", [&] {
         const Files& files = station.files;
         for (const CsvRow& row : ReadList(files, CopyListName(station.block.station.stationCode()), 3, 2)) {
-            if (files.exists(row.items[0])) {
-                files.copy(row.items[0], row.items[1]);
+            if (files.Exists(row.items[0])) {
+                files.Copy(row.items[0], row.items[1]);
             } else {
-                files.open(row.items[1], OpenMode::Replace);
+                files.Open(row.items[1], OpenMode::Replace);
             }
         }
-        return station.handOverToNext();
+        return station.HandOverToNext();
     });
 }
 
@@ -154,7 +154,7 @@ HandOver SortFile(Workstation& station) {
                                                  kBright);
             station.block.sortPending = 1;
         }
-        return station.handOverToNext();
+        return station.HandOverToNext();
     });
 }
 
@@ -168,8 +168,8 @@ HandOver RebuildIndexes(Workstation& station) {
             for (const CsvRow& row : ReadList(files, listName, 1, 1))
                 RebuildListedIndex(station.block, files, row.items[0]);
         }
-        files.syncDirectory();
-        return station.handOverToNext();
+        files.SyncDirectory();
+        return station.HandOverToNext();
     });
 }
 

@@ -121,7 +121,7 @@ void FillFields(const CsvRow& row, const std::vector<Column>& columns) {
                                          std::to_string(row.items.size()))};
     }
     for (std::size_t i = 0; i < columns.size(); ++i)
-        columns[i].field.value.set(Shaped(columns[i], row.items[i], row.line));
+        columns[i].field.value.Set(Shaped(columns[i], row.items[i], row.line));
 }
 
 int ImportRows(const Files& files, const FileDefinition& file, std::span<char> record,
@@ -129,8 +129,8 @@ int ImportRows(const Files& files, const FileDefinition& file, std::span<char> r
     CheckKeyedFile(files, file);
     std::string content;
     std::map<std::string, std::size_t> offsets;
-    ScanRecords(files.open(file.dataFile(), OpenMode::Read), record.size(), [&](int, std::string_view image) {
-        offsets[file.keyOf(image)] = content.size();
+    ScanRecords(files.Open(file.dataFile(), OpenMode::Read), record.size(), [&](int, std::string_view image) {
+        offsets[file.KeyOf(image)] = content.size();
         content += image;
     });
 
@@ -138,7 +138,7 @@ int ImportRows(const Files& files, const FileDefinition& file, std::span<char> r
     for (const CsvRow& row : rows) {
         Store(record, "");
         FillFields(row, columns);
-        const auto [entry, isNew] = offsets.try_emplace(file.keyOf(ViewOf(record)), content.size());
+        const auto [entry, isNew] = offsets.try_emplace(file.KeyOf(ViewOf(record)), content.size());
         if (!isNew) {
             // The bytes that no column covers are the owning module's, and stay.
             Store(record, std::string_view{content}.substr(entry->second));
@@ -150,8 +150,8 @@ int ImportRows(const Files& files, const FileDefinition& file, std::span<char> r
     }
 
     const std::string working = file.name + ".NEW";
-    files.writeAll(working, content);
-    Commit{"import"}.replace(working, file.dataFile()).reindex(file.name).run(files, CommitReindexer());
+    files.WriteAll(working, content);
+    Commit{"import"}.Replace(working, file.dataFile()).Reindex(file.name).Run(files, CommitReindexer());
     return static_cast<int>(rows.size());
 }
 

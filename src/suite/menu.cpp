@@ -60,11 +60,11 @@ struct BooksState {
 
     explicit BooksState(const Files& files) {
         try {
-            invoicesWaiting = files.exists(kUnprintedInvoicesMarker);
+            invoicesWaiting = files.Exists(kUnprintedInvoicesMarker);
             RecordFile<ControlRecord> file{files, ControlFile().dataFile(), OpenMode::Read};
             CheckSizes(ControlFile(), file.storage().file(),
                        ReadManagerHeader(files, ControlFile().indexFile()));
-            if (file.count() > 0) control = file.read(ControlRecord::kRecordNumber);
+            if (file.count() > 0) control = file.Read(ControlRecord::kRecordNumber);
         } catch (const ProgramError& error) {
             problem = error.what();
         }
@@ -89,8 +89,8 @@ void ShowMenu(Workstation& station, int chosen, std::string_view message) {
     for (int index = 0; const MenuEntry& entry : kEntries) {
         const int row = 8 + index % kEntriesPerColumn;
         const int column = index < kEntriesPerColumn ? 4 : 45;
-        screen.show(row, column, Concat(' ', entry.key, ' '), index == chosen ? kInverse : screen.prompt());
-        screen.show(row, column + 3, Concat(' ', entry.label, ' '),
+        screen.Show(row, column, Concat(' ', entry.key, ' '), index == chosen ? kInverse : screen.prompt());
+        screen.Show(row, column + 3, Concat(' ', entry.label, ' '),
                     index == chosen ? kInverse : screen.normal());
         ++index;
     }
@@ -123,7 +123,7 @@ bool FinishWhatWasInterrupted(Workstation& station) {
         station.block.suite.menuMessage = error.what();
         finished = false;
     }
-    static_cast<void>(station.locks.take(Access::None));  // Letting go is never refused.
+    static_cast<void>(station.locks.Take(Access::None));  // Letting go is never refused.
     return finished;
 }
 
@@ -134,8 +134,8 @@ HandOver Start(Workstation& station, const MenuEntry& entry) {
         (books.control.arGlAccount.blank() || !books.periodStored())) {
         throw ProgramError{ErrIllegalValue, books.problem.empty() ? kLedgerNumbersFirst : books.problem};
     }
-    HandOver next = station.handOver(entry.program);
-    if ((entry.flags & kAsksOptions) != 0) next = station.handOver(kOptionsProgram);
+    HandOver next = station.HandOverTo(entry.program);
+    if ((entry.flags & kAsksOptions) != 0) next = station.HandOverTo(kOptionsProgram);
     station.block.programName = entry.program;
     station.block.screenTitle = "Ordax Media Billing";
     station.block.suite.menuKey = entry.key;
@@ -156,25 +156,25 @@ HandOver Menu(Workstation& station) {
     CommonBlock& block = station.block;
     ResetCommonBlock(block);
     block.screenTitle = "Media Billing Menu";
-    station.console.showCursor(false);
+    station.console.ShowCursor(false);
     bool jobLeft = !FinishWhatWasInterrupted(station);
 
     std::string message = TakeMessage(block.suite);
     int chosen = EntryWithKey(block.suite.menuKey[0]).value_or(0);
     for (;;) {
         ShowMenu(station, chosen, message);
-        const KeyCode pressed = station.console.waitKey();
-        if (pressed == key::Esc) return HandOver::end();
+        const KeyCode pressed = station.console.WaitKey();
+        if (pressed == key::Esc) return HandOver::End();
         const std::optional<int> started = pressed == key::Enter ? chosen : EntryWithKey(pressed.character());
         if (!started) {
             const int moved = MoveChoice(chosen, pressed);
-            if (moved == chosen) station.console.beep();
+            if (moved == chosen) station.console.Beep();
             chosen = moved;
             continue;
         }
         chosen = *started;
         try {
-            if (std::exchange(jobLeft, false) && !Commit::isPending(station.files)) {
+            if (std::exchange(jobLeft, false) && !Commit::IsPending(station.files)) {
                 // The operator was told to try again, and must first hear that there is no need.
                 station.console.ClearTypeAhead();
                 message = "The interrupted job has been completed at another workstation.";
@@ -182,7 +182,7 @@ HandOver Menu(Workstation& station) {
             }
             return Start(station, kEntries.at(chosen));
         } catch (const ProgramError& refusal) {
-            station.console.beep();
+            station.console.Beep();
             message = refusal.what();
         }
     }

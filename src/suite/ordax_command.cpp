@@ -47,7 +47,7 @@ struct Request {
     bool version = false;
 
     /// Absolute, with its closing slash.
-    std::string dataPath() const {
+    std::string DataPath() const {
         const char* const variable = std::getenv("ORDAX_DATA");
         return fs::weakly_canonical(fs::absolute(
                    data.value_or(variable != nullptr && *variable != '\0' ? variable : "data"))) /
@@ -81,8 +81,8 @@ Request ParseArguments(std::span<char*> arguments) {
 CommonBlock BlockFor(const Request& request) {
     const std::string station = request.station.value_or("A01");
     if (!IsStationCode(station)) throw UsageError{"a station code is three letters or digits"};
-    const Files files{request.dataPath()};
-    if (!fs::is_directory(files.dataPath()) || !files.exists(kSettingsFile)) {
+    const Files files{request.DataPath()};
+    if (!fs::is_directory(files.dataPath()) || !files.Exists(kSettingsFile)) {
         throw std::runtime_error{
             Concat(files.dataPath(), " is not a data directory; \"ordax init\" makes one")};
     }
@@ -93,19 +93,19 @@ int StartMenu(const Request& request) {
     CommonBlock block = BlockFor(request);
     fs::current_path(ProgramFolder());  // Where the help files are.
     return RunProcess({std::move(block)}, [](Workstation& station) {
-        station.locks.claimStation();
+        station.locks.ClaimStation();
         return Menu(station);
     });
 }
 
 int Init(const Request& request) {
-    const Files files{request.dataPath()};
+    const Files files{request.DataPath()};
     fs::create_directories(files.dataPath());
-    if (!files.list().empty()) throw std::runtime_error{Concat(files.dataPath(), " is not empty")};
+    if (!files.List().empty()) throw std::runtime_error{Concat(files.dataPath(), " is not empty")};
     if (request.sample) {
         InitSampleAgency(files, SystemClock{}.now());
     } else {
-        InitDataDirectory(files, Agency::unnamed());
+        InitDataDirectory(files, Agency::Unnamed());
     }
     std::printf("Made the data directory %s\n", files.dataPath().c_str());
     return EXIT_SUCCESS;
@@ -117,7 +117,7 @@ int Import(const Request& request) {
     if (kind == ImportKinds().end()) throw UsageError{"KIND is clients, employees, accounts or categories"};
     return RunProcess({BlockFor(request)}, [&](Workstation& station) {
         const std::string csv = ReadHostFile(path);
-        if (!station.locks.take(Access::Exclusive)) throw std::runtime_error{std::string{kFilesInUse}};
+        if (!station.locks.Take(Access::Exclusive)) throw std::runtime_error{std::string{kFilesInUse}};
         if (const std::optional<std::string> news = FinishInterruptedJob(station)) std::puts(news->c_str());
         try {
             const int count = kind->load(station.files, csv);
@@ -130,7 +130,7 @@ int Import(const Request& request) {
             if (!error.insideIndex()) throw;
             throw std::runtime_error{Concat(error.what(), "  Choose Rebuild Indexes in the menu.")};
         }
-        return HandOver::end();
+        return HandOver::End();
     });
 }
 

@@ -133,7 +133,7 @@ bool EditSelection(Workstation& station, FormDefinition definition, std::span<ch
     block.screenTitle = definition.title;
     Form form{station};
     form.LoadFormDefinition(std::move(definition));
-    for (int field = 1; field <= form.fieldCount(); ++field) form[field].value.set(form[field].defaultValue);
+    for (int field = 1; field <= form.fieldCount(); ++field) form[field].value.Set(form[field].defaultValue);
     if (!block.reportOptions.empty())
         Store(selection,
               Mid(block.reportOptions, block.reportOptions[0] == kOptionsUsed ? 2 : 1, selection.size()));
@@ -146,7 +146,7 @@ bool EditSelection(Workstation& station, FormDefinition definition, std::span<ch
                                              Concat("Printed to ", block.suite.lastPrintJob));
     const auto monthNeedsYear = [&](FieldExit exit) {
         if (form.isType(exit.field, DateMonth) && form.isType(exit.field + 1, DateYear)) {
-            form[exit.field + 1].setRequired(!form[exit.field].value.blank());
+            form[exit.field + 1].SetRequired(!form[exit.field].value.blank());
         }
         return HookResult::Accept;
     };
@@ -175,12 +175,12 @@ HandOver ReportOptions(Workstation& station) {
             {"MASTLIST", ScreenOf(MasterListForm)},    {"TYPELIST", ScreenOf(TypeListForm)},
         };
         CommonBlock& block = station.block;
-        if (block.suite.messageOnScreen != 0) station.console.waitKey();
+        if (block.suite.messageOnScreen != 0) station.console.WaitKey();
         block.suite.messageOnScreen = 0;
         // A program that has no screen here, such as MASTFIX, asks its own questions.
         const auto screen = screens.find(block.programName);
         const bool start = screen == screens.end() || screen->second(station);
-        return station.handOver(start ? block.programName : kMenuProgram);
+        return station.HandOverTo(start ? block.programName : kMenuProgram);
     });
 }
 

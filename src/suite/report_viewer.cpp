@@ -44,9 +44,9 @@ void ShowLines(const EntryScreen& screen, std::span<const std::string_view> line
     for (int row = 0; row < kRows; ++row) {
         const std::string_view line = top + row < count ? lines[top + row] : "";
         if (line == kFormFeed) {
-            screen.show(kFirstFormRow + row, 1, pageBreak, screen.line());
+            screen.Show(kFirstFormRow + row, 1, pageBreak, screen.line());
         } else {
-            screen.show(kFirstFormRow + row, 1,
+            screen.Show(kFirstFormRow + row, 1,
                         LeftJustify(Mid(line, left + 1, kScreenColumns), kScreenColumns));
         }
     }
@@ -54,7 +54,7 @@ void ShowLines(const EntryScreen& screen, std::span<const std::string_view> line
         Concat(" Lines ", std::to_string(std::min(top + 1, count)), '-',
                std::to_string(std::min(top + kRows, count)), " of ", std::to_string(count), "   Columns ",
                std::to_string(left + 1), '-', std::to_string(left + kScreenColumns));
-    screen.show(kCommandRow, 1, LeftJustify(place, kScreenColumns), screen.header());
+    screen.Show(kCommandRow, 1, LeftJustify(place, kScreenColumns), screen.header());
 }
 
 void View(Workstation& station, std::span<const std::string_view> lines) {
@@ -70,14 +70,14 @@ void View(Workstation& station, std::span<const std::string_view> lines) {
 
     for (int top = 0, left = 0;;) {
         ShowLines(screen, lines, top, left);
-        const KeyCode pressed = station.console.waitKey();
+        const KeyCode pressed = station.console.WaitKey();
         if (pressed == key::Esc) return;
         if (pressed == key::Left || pressed == key::Right) {
             left = std::clamp(left + (pressed == key::Left ? -kSidewaysStep : kSidewaysStep), 0, lastLeft);
         } else if (const std::optional<int> moved = MoveInList(pressed, top, tops, kRows)) {
             top = *moved;
         } else {
-            station.console.beep();
+            station.console.Beep();
         }
     }
 }
@@ -86,9 +86,9 @@ void View(Workstation& station, std::span<const std::string_view> lines) {
 
 HandOver ReportViewer(Workstation& station) {
     return RunUtility(station, kViewerProgram, [&] {
-        const std::string report = station.files.readAll(ReportFileName(station.block.station.stationCode()));
+        const std::string report = station.files.ReadAll(ReportFileName(station.block.station.stationCode()));
         View(station, ReportLines(report, station.block));
-        return station.handOverToNext();
+        return station.HandOverToNext();
     });
 }
 

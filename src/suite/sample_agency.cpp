@@ -22,7 +22,7 @@ DateTime MonthsAfter(DateTime moment, int months) {
 }
 
 Agency SampleAgency(const DateTime& today) {
-    Agency agency = Agency::unnamed();
+    Agency agency = Agency::Unnamed();
     agency.company = "Harlow & Finch Advertising";
     for (std::size_t line = 0;
          const std::string_view text :
@@ -45,14 +45,14 @@ Agency SampleAgency(const DateTime& today) {
     defaults.rebateGlAccount = "4300.00";
     defaults.rebateCategory = "400";
     control.arGlAccount = "1200.00";
-    control.billingPeriod = BillingPeriod::of(today.month, today.year);
+    control.billingPeriod = BillingPeriod::Of(today.month, today.year);
     return agency;
 }
 
 /// By their keys.
 std::map<std::string, MediaTypeRecord> SampleMediaTypes(const LineDefaults& defaults, const DateTime& today) {
     MediaTypeRecord type{.defaults = defaults,
-                         .stamp = {StoredDate::of(today), Text<2>{ZeroFilled(today.hour, 2)},
+                         .stamp = {StoredDate::Of(today), Text<2>{ZeroFilled(today.hour, 2)},
                                    Text<2>{ZeroFilled(today.minute, 2)}}};
     const std::vector<Column> columns{{"client", Code(type.clientCode)},
                                       {"media_type", {type.mediaType}},
@@ -69,7 +69,7 @@ std::map<std::string, MediaTypeRecord> SampleMediaTypes(const LineDefaults& defa
     std::map<std::string, MediaTypeRecord> types;
     for (const CsvRow& row : RowsOf(SampleFile("media_types"), columns)) {
         FillFields(row, columns);
-        types[MediaTypeFile().key(type)] = type;
+        types[MediaTypeFile().Key(type)] = type;
     }
     return types;
 }
@@ -89,7 +89,7 @@ BillingRecord Completed(BillingRecord charge, const MediaTypeRecord& type, const
     charge = RecomputeAmounts(charge, AmountChange::GrossOrCommissionPercent, type.method()).value();
     if (!charge.discountPercent.blank()) {
         charge.discountAmount = ComputeDiscountAmount(charge);
-        charge.discountExpires = StoredDate::of(MonthsAfter(billed, 1));
+        charge.discountExpires = StoredDate::Of(MonthsAfter(billed, 1));
         charge.discountExpires.day = "15";
     }
     return charge;
@@ -98,7 +98,7 @@ BillingRecord Completed(BillingRecord charge, const MediaTypeRecord& type, const
 std::string SampleCharges(const std::map<std::string, MediaTypeRecord>& types, const DateTime& today) {
     BillingRecord entered;
     Text<2> monthsAhead;
-    entered.setStamp(today);
+    entered.SetStamp(today);
     const std::vector<Column> columns{{"client", Code(entered.clientCode)},
                                       {"media_type", {entered.mediaType}},
                                       {"months_ahead", {monthsAhead}},
@@ -133,7 +133,7 @@ void InitSampleAgency(const Files& files, const DateTime& today) {
     for (const auto& [key, type] : types) typeRecords += ImageOf(type);
     WriteKeyedFile(files, MediaTypeFile().name, typeRecords);
     WriteKeyedFile(files, MasterFile().name, SampleCharges(types, today));
-    files.syncDirectory();
+    files.SyncDirectory();
 }
 
 }  // namespace ordax

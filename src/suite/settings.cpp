@@ -69,22 +69,22 @@ void ReadSettings(const Files& files, CommonBlock& block) {
          {"page_setup", Converted(block.suite.pageSetup, Unescaped, kEscapes)},
          {"printer_reset", Converted(block.suite.printerReset, Unescaped, kEscapes)}});
     if (block.suite.printer.empty()) block.suite.printer = kPrintFolder;
-    block.station.setCode(StationString::NetworkFlag, network);
-    block.station.setCode(StationString::DateOrderFlag, monthFirst);
+    block.station.SetCode(StationString::NetworkFlag, network);
+    block.station.SetCode(StationString::DateOrderFlag, monthFirst);
 }
 
 void SetLookAndKeys(StationString& station) {
-    station.setColours(StationString::HeaderColours, {15, 1});
-    station.setCode(StationString::HeaderBorderColor, 11);
-    station.setColours(StationString::LineColours, {3, 0});
-    station.setColours(StationString::TextColours, kNormal);
-    station.setColours(StationString::FieldColours, {15, 1});
-    station.setColours(StationString::WarningColours, {14, 4});
-    station.setColours(StationString::PromptColours, {11, 0});
-    station.setCode(StationString::ListKey, key::F5.code);
-    station.setCode(StationString::ListKey2, key::AltL.code);
-    station.setCode(StationString::UtilityKey, key::F12.code);
-    station.setCode(StationString::UtilityKey2, key::AltC.code);
+    station.SetColours(StationString::HeaderColours, {15, 1});
+    station.SetCode(StationString::HeaderBorderColor, 11);
+    station.SetColours(StationString::LineColours, {3, 0});
+    station.SetColours(StationString::TextColours, kNormal);
+    station.SetColours(StationString::FieldColours, {15, 1});
+    station.SetColours(StationString::WarningColours, {14, 4});
+    station.SetColours(StationString::PromptColours, {11, 0});
+    station.SetCode(StationString::ListKey, key::F5.code);
+    station.SetCode(StationString::ListKey2, key::AltL.code);
+    station.SetCode(StationString::UtilityKey, key::F12.code);
+    station.SetCode(StationString::UtilityKey2, key::AltC.code);
 }
 
 void SetMessageTexts(CommonBlock& block) {
@@ -156,7 +156,7 @@ CommonBlock NewCommonBlock(const Files& files, std::string_view stationCode) {
     ReadSettings(files, block);
     ReadSupervisorSettings(files);  // Only so that a mistake in it shows now.
     block.dataPath = files.dataPath();
-    block.station.setStationCode(UpperCase(stationCode));
+    block.station.SetStationCode(UpperCase(stationCode));
     SetLookAndKeys(block.station);
     SetMessageTexts(block);
     ResetCommonBlock(block);
@@ -179,8 +179,8 @@ void ResetCommonBlock(CommonBlock& block) {
     block.cursorStartLine = 6;
     block.cursorStopLine = 7;
     block.fileNumberInUse = {};
-    block.station.setCode(StationString::OptionsRequest1, 0);
-    block.station.setCode(StationString::OptionsRequest2, 0);
+    block.station.SetCode(StationString::OptionsRequest1, 0);
+    block.station.SetCode(StationString::OptionsRequest2, 0);
     block.suite.messageOnScreen = 0;
 }
 

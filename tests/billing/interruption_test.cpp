@@ -16,13 +16,13 @@ struct Mishap {
 bool StopJob(const SmallAgency& agency, std::string_view keys, const Mishap& mishap, int nth) {
     int changes = 0;
     Operator clerk{agency};
-    clerk.setGate([&changes, gate = mishap.at(nth)](Change change, std::string_view name) {
+    clerk.SetGate([&changes, gate = mishap.at(nth)](Change change, std::string_view name) {
         ++changes;
         gate(change, name);
     });
-    clerk.type(keys);
+    clerk.Type(keys);
     for (int screens = 0; screens < 5 && !clerk.died() && clerk.program() != "ORDMENU"; ++screens)
-        clerk.type(testing::Value(clerk, Shows("print ok?")) ? "Y<Enter>" : "<Esc>");
+        clerk.Type(testing::Value(clerk, Shows("print ok?")) ? "Y<Enter>" : "<Esc>");
     EXPECT_TRUE(clerk.died() || clerk.program() == "ORDMENU") << clerk.screenText();
     return changes >= nth;
 }
@@ -38,25 +38,25 @@ std::string Differences(const Books& left, const Books& right) {
 
 Books BooksAfterBillingFrom(std::string_view firstNumber) {
     const SmallAgency agency;
-    agency.setNextInvoiceNumber(firstNumber);
-    Operator{agency}.type(kBill);
-    return agency.books();
+    agency.SetNextInvoiceNumber(firstNumber);
+    Operator{agency}.Type(kBill);
+    return agency.Books();
 }
 
 class Interruption : public testing::TestWithParam<Mishap> {
 protected:
     static void ExpectTheMonthClosedOnce(std::string_view generalLedger) {
         const auto prepare = [&](const SmallAgency& agency) {
-            agency.set("general_ledger", generalLedger);
-            agency.setCharges({{"0001", "TV", "T1", "BC", "0326", "850.00", "150.00"}});
-            agency.write("glpost.dat", "last month's");
-            Operator{agency}.type(kBillAndPrint);
+            agency.Set("general_ledger", generalLedger);
+            agency.SetCharges({{"0001", "TV", "T1", "BC", "0326", "850.00", "150.00"}});
+            agency.Write("glpost.dat", "last month's");
+            Operator{agency}.Type(kBillAndPrint);
         };
         const SmallAgency undisturbed;
         prepare(undisturbed);
-        const Books open = undisturbed.books();
-        Operator{undisturbed}.type(kCloseMonth);
-        ASSERT_EQ(undisturbed.period(), "042026");
+        const Books open = undisturbed.Books();
+        Operator{undisturbed}.Type(kCloseMonth);
+        ASSERT_EQ(undisturbed.Period(), "042026");
 
         for (int nth = 1;; ++nth) {
             SCOPED_TRACE(nth);
@@ -67,17 +67,17 @@ protected:
                 return;
             }
             Operator clerk{agency};
-            if (agency.period() == "032026") {
-                ASSERT_EQ(Differences(agency.books(), open), "");
-                clerk.type(kCloseMonth);
+            if (agency.Period() == "032026") {
+                ASSERT_EQ(Differences(agency.Books(), open), "");
+                clerk.Type(kCloseMonth);
             }
-            ASSERT_EQ(Differences(agency.books(), undisturbed.books()), "");
+            ASSERT_EQ(Differences(agency.Books(), undisturbed.Books()), "");
         }
     }
 };
 
 TEST_P(Interruption, OfABillingRunEndsWithEveryChargeBilledOnce) {
-    const Books unbilled = SmallAgency{}.books();
+    const Books unbilled = SmallAgency{}.Books();
     const Books billed = BooksAfterBillingFrom(" 1000");
     const Books billedWithNumbersSkipped = BooksAfterBillingFrom(" 1006");
     for (int nth = 1;; ++nth) {
@@ -89,12 +89,12 @@ TEST_P(Interruption, OfABillingRunEndsWithEveryChargeBilledOnce) {
         }
         Operator clerk{agency};
         bool skipped = false;
-        if (!agency.has("MBINVCTL.DAT")) {
-            skipped = agency.nextInvoiceNumber() == " 1006";
-            ASSERT_EQ(Differences(agency.books(), unbilled), skipped ? "ORPARM.DAT " : "");
-            clerk.type(kBill);
+        if (!agency.Has("MBINVCTL.DAT")) {
+            skipped = agency.NextInvoiceNumber() == " 1006";
+            ASSERT_EQ(Differences(agency.Books(), unbilled), skipped ? "ORPARM.DAT " : "");
+            clerk.Type(kBill);
         }
-        ASSERT_EQ(Differences(agency.books(), skipped ? billedWithNumbersSkipped : billed), "");
+        ASSERT_EQ(Differences(agency.Books(), skipped ? billedWithNumbersSkipped : billed), "");
     }
 }
 
@@ -118,7 +118,7 @@ ChangeGate DeathBefore(Change fatal, std::string file) {
 /// Leaves a run that has begun its commit and has yet to replace a live file.
 void DieAtTheFirstCommit(const SmallAgency& agency) {
     const ChangeGate gate = DeathBefore(Change::Rename, "ARCHARG.DAT");
-    ASSERT_TRUE(Operator(agency, {.gate = gate}).type("B<F9>").died());
+    ASSERT_TRUE(Operator(agency, {.gate = gate}).Type("B<F9>").died());
 }
 
 TEST(Recovery, CanItselfBeInterruptedAtEveryChange) {
@@ -128,7 +128,7 @@ TEST(Recovery, CanItselfBeInterruptedAtEveryChange) {
         DieAtTheFirstCommit(agency);
         const Operator first{agency, {.gate = DeathAt(nth)}};
         const Operator second{agency, {.station = "B02"}};
-        ASSERT_EQ(Differences(agency.books(), billed), "") << nth;
+        ASSERT_EQ(Differences(agency.Books(), billed), "") << nth;
         if (first.died()) continue;
         EXPECT_THAT(first, Shows("An interrupted billing run has been completed."));
         EXPECT_THAT(first, Shows("Invoices are waiting to be printed"));
@@ -140,49 +140,49 @@ TEST(Recovery, ComesBeforeAnyOtherJobAndKeepsItOutUntilItSucceeds) {
     const SmallAgency agency;
     Operator clerk{agency, {.station = "B02", .gate = DiskFullFrom(3)}};
     DieAtTheFirstCommit(agency);
-    EXPECT_THAT(clerk.type("1"), testing::AllOf(IsIn("ORDMENU"), Shows("cannot be completed yet")));
-    EXPECT_THAT(clerk.setGate({}).type("R"), Shows("An interrupted billing run has been completed."));
-    EXPECT_THAT(clerk.type("R"), Shows("Ready the printer"));
-    EXPECT_EQ(Differences(agency.books(), BooksAfterBillingFrom(" 1000")), "");
+    EXPECT_THAT(clerk.Type("1"), testing::AllOf(IsIn("ORDMENU"), Shows("cannot be completed yet")));
+    EXPECT_THAT(clerk.SetGate({}).Type("R"), Shows("An interrupted billing run has been completed."));
+    EXPECT_THAT(clerk.Type("R"), Shows("Ready the printer"));
+    EXPECT_EQ(Differences(agency.Books(), BooksAfterBillingFrom(" 1000")), "");
 }
 
 TEST(Retry, OfAMonthEndThatHasBeenCompletedMeanwhileDoesNotAdvanceThePeriodAgain) {
     const SmallAgency agency;
     Operator waiting{agency, {.station = "B02"}};
-    waiting.type(kBillAndPrint);
-    Operator{agency, {.gate = DeathBefore(Change::Rename, "glpost.dat")}}.type(kCloseMonth);
+    waiting.Type(kBillAndPrint);
+    Operator{agency, {.gate = DeathBefore(Change::Rename, "glpost.dat")}}.Type(kCloseMonth);
     Operator told{agency, {.station = "C03", .gate = FailureAt(1)}};
     EXPECT_THAT(told, Shows("cannot be completed yet"));
 
-    EXPECT_THAT(waiting.type("E"),
+    EXPECT_THAT(waiting.Type("E"),
                 testing::AllOf(IsIn("ORDMENU"), Shows("An interrupted month end has been completed.")));
-    EXPECT_THAT(told.type("E"), testing::AllOf(IsIn("ORDMENU"), Shows("completed at another workstation")));
-    EXPECT_EQ(agency.period(), "042026");
+    EXPECT_THAT(told.Type("E"), testing::AllOf(IsIn("ORDMENU"), Shows("completed at another workstation")));
+    EXPECT_EQ(agency.Period(), "042026");
 }
 
 TEST(Retry, OfACloseThatNeverHappenedPostsTheMonthOnceThoughThePeriodWasCorrected) {
     const SmallAgency agency;
-    Operator{agency}.type(kBillAndPrint);
+    Operator{agency}.Type(kBillAndPrint);
     ASSERT_TRUE(
-        Operator(agency, {.gate = DeathBefore(Change::Rename, "ORDAX.CMT")}).type(kCloseMonth).died());
-    agency.setPeriod("022026");
-    Operator{agency}.type(kCloseMonth);
-    EXPECT_THAT(agency.listing("glpost.dat", 52, {{9, 12}}), std::vector<std::string>(5, "MB02"));
+        Operator(agency, {.gate = DeathBefore(Change::Rename, "ORDAX.CMT")}).Type(kCloseMonth).died());
+    agency.SetPeriod("022026");
+    Operator{agency}.Type(kCloseMonth);
+    EXPECT_THAT(agency.Listing("glpost.dat", 52, {{9, 12}}), std::vector<std::string>(5, "MB02"));
 }
 
 TEST(Retry, IsNeverNeededOfACommitThatCouldNotBeCompleted) {
     const SmallAgency agency;
-    agency.set("receivables", "no");
-    agency.write("ARCHARG.DAT", Blanks(256 * 32768));
+    agency.Set("receivables", "no");
+    agency.Write("ARCHARG.DAT", Blanks(256 * 32768));
     Operator clerk{agency};
-    EXPECT_THAT(clerk.type(kBillAndPrint), Shows("INVPRINT.txt"));
+    EXPECT_THAT(clerk.Type(kBillAndPrint), Shows("INVPRINT.txt"));
 
-    agency.fill(ApprovalFile(), {ApprovalRecord{Text<4>{"0001"}}});
-    agency.files().remove("ORIDX.DAT");
-    const Books before = agency.books();
-    EXPECT_THAT(clerk.type("B<F9><Esc><Esc>"), Shows("ORIDX.DAT is missing"));
-    EXPECT_FALSE(agency.has("ORDAX.CMT"));
-    EXPECT_EQ(Differences(agency.books(), before), "");
+    agency.Fill(ApprovalFile(), {ApprovalRecord{Text<4>{"0001"}}});
+    agency.files().Remove("ORIDX.DAT");
+    const Books before = agency.Books();
+    EXPECT_THAT(clerk.Type("B<F9><Esc><Esc>"), Shows("ORIDX.DAT is missing"));
+    EXPECT_FALSE(agency.Has("ORDAX.CMT"));
+    EXPECT_EQ(Differences(agency.Books(), before), "");
 }
 
 }  // namespace

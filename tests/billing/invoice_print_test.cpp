@@ -176,8 +176,8 @@ constexpr std::string_view kAmountsThatCancel = R"(
 auto EndsAs(std::string_view lines) { return EndsWith(std::string{lines}); }
 
 std::string BillAndPrint(const SmallAgency& agency) {
-    Operator{agency}.type(kBillAndPrint);
-    return agency.printJobs().at(0);
+    Operator{agency}.Type(kBillAndPrint);
+    return agency.PrintJobs().at(0);
 }
 
 TEST(Invoices, ShowEachBillingMethodInItsOwnWay) {
@@ -188,7 +188,7 @@ TEST(Invoices, ShowEachBillingMethodInItsOwnWay) {
 
 TEST(Invoices, BeginWithTheResetStringAndKeepTheWidthOfEveryField) {
     const SmallAgency agency;
-    agency.set("printer_reset", R"(\x1B@)");
+    agency.Set("printer_reset", R"(\x1B@)");
     EXPECT_THAT(
         BillAndPrint(agency),
         AllOf(StartsWith(
@@ -200,11 +200,11 @@ TEST(Invoices, BeginWithTheResetStringAndKeepTheWidthOfEveryField) {
 
 TEST(Invoices, ContinueOnANumberedPageWithoutTheGroupAndSectionHeadings) {
     const SmallAgency agency;
-    InvoiceFormat format = agency.format();
+    InvoiceFormat format = agency.Format();
     format.linesToPrint = "40";
     format.separatorLine = "00";
-    agency.store(format);
-    agency.changeCharge("M1", [](BillingRecord& charge) {
+    agency.Store(format);
+    agency.ChangeCharge("M1", [](BillingRecord& charge) {
         charge.description[1] = "May";
         charge.description[2] = "June";
         charge.description[3] = "July";
@@ -215,7 +215,7 @@ TEST(Invoices, ContinueOnANumberedPageWithoutTheGroupAndSectionHeadings) {
 
 TEST(Invoices, AmountsThatCancelLeaveNoStrayLineAndNoCredit) {
     const SmallAgency agency;
-    agency.setCharges({
+    agency.SetCharges({
         {"0001", "RADIO", "R1", "BC", "0326", "0.30", "0.10", "", "0.10", "0.10", "033126"},
         {"0001", "RADIO", "R2", "BC", "0326", "-0.10", "0.20", "", "0.20", "0.20", "033126"},
         {"0001", "RADIO", "R3", "BC", "0326", "-0.20", "-0.30", "", "-0.30", "-0.30", "033126"},
@@ -253,145 +253,145 @@ TEST(Invoices, TheDiscountLineFitsItsImageToTheAmountAndFillsInTheDate) {
 /// The invoices of the small agency wait to be printed, and the clerk is at the menu.
 class Reprint : public testing::Test {
 protected:
-    Reprint() { clerk.type(kBill); }
+    Reprint() { clerk.Type(kBill); }
 
-    bool waiting() const { return agency.has("MBINVCTL.DAT"); }
-    std::vector<std::string> pages() const { return PagesOf(agency.printJobs().back()); }
+    bool Waiting() const { return agency.Has("MBINVCTL.DAT"); }
+    std::vector<std::string> Pages() const { return PagesOf(agency.PrintJobs().back()); }
 
     SmallAgency agency;
     Operator clerk{agency};
 };
 
 TEST_F(Reprint, AsksForConfirmationOnlyWhileTheInvoicesAreWaiting) {
-    EXPECT_THAT(agency.printJobs(), IsEmpty());
-    EXPECT_THAT(clerk.type("R"),
+    EXPECT_THAT(agency.PrintJobs(), IsEmpty());
+    EXPECT_THAT(clerk.Type("R"),
                 ShowsAt(23, 3, "*** Ready the printer to print invoices and press <ENTER> to continue ***"));
-    EXPECT_THAT(clerk.type("<Enter>"), ShowsAt(13, 17, "Start printing with the first invoice? (Y/N)"));
-    EXPECT_THAT(clerk.type("xy"), ShowsAt(23, 15, "Press <ENTER> if all of these invoices printed ok."));
-    clerk.type("<Esc>");
-    EXPECT_TRUE(waiting());
-    clerk.type("R<Enter>Y<Enter>");
-    EXPECT_FALSE(waiting());
-    EXPECT_THAT(clerk.type("R<Enter>Y"), IsIn("ORDMENU"));
-    EXPECT_THAT(agency.printJobs(), AllOf(SizeIs(3), testing::Each(BillAndPrint(SmallAgency{}))));
+    EXPECT_THAT(clerk.Type("<Enter>"), ShowsAt(13, 17, "Start printing with the first invoice? (Y/N)"));
+    EXPECT_THAT(clerk.Type("xy"), ShowsAt(23, 15, "Press <ENTER> if all of these invoices printed ok."));
+    clerk.Type("<Esc>");
+    EXPECT_TRUE(Waiting());
+    clerk.Type("R<Enter>Y<Enter>");
+    EXPECT_FALSE(Waiting());
+    EXPECT_THAT(clerk.Type("R<Enter>Y"), IsIn("ORDMENU"));
+    EXPECT_THAT(agency.PrintJobs(), AllOf(SizeIs(3), testing::Each(BillAndPrint(SmallAgency{}))));
 }
 
 TEST_F(Reprint, StartsAtTheNumberThatIsTyped) {
     const auto field = [](const char* shown) {
         return ShowsAt(13, 14, Concat("Enter the number of the first invoice to be printed ", shown));
     };
-    EXPECT_THAT(clerk.type("R<Enter>n<Enter>0<Enter>"), field("_____"));
-    EXPECT_THAT(clerk.type("987654x"), field("98765"));
-    EXPECT_THAT(clerk.type("<Left><Left><Del><Backspace><Left><Left>"), field("987__"));
-    EXPECT_THAT(clerk.type("1004<Left><Ins>"), field("100_4"));
-    clerk.type("<Tab>");
-    EXPECT_THAT(pages(), ElementsAre(EndsAs(kOpen), EndsAs(kGroupOfClosedAndBuildup)));
+    EXPECT_THAT(clerk.Type("R<Enter>n<Enter>0<Enter>"), field("_____"));
+    EXPECT_THAT(clerk.Type("987654x"), field("98765"));
+    EXPECT_THAT(clerk.Type("<Left><Left><Del><Backspace><Left><Left>"), field("987__"));
+    EXPECT_THAT(clerk.Type("1004<Left><Ins>"), field("100_4"));
+    clerk.Type("<Tab>");
+    EXPECT_THAT(Pages(), ElementsAre(EndsAs(kOpen), EndsAs(kGroupOfClosedAndBuildup)));
 }
 
 TEST_F(Reprint, PrintsNothingAfterEscOrANumberThatIsTooHigh) {
-    EXPECT_THAT(clerk.type("R<Enter>N10<Esc>"), IsIn("ORDMENU"));
-    EXPECT_THAT(clerk.type("R<Enter>N1006<Enter>"),
+    EXPECT_THAT(clerk.Type("R<Enter>N10<Esc>"), IsIn("ORDMENU"));
+    EXPECT_THAT(clerk.Type("R<Enter>N1006<Enter>"),
                 ShowsAt(23, 8, "*** Could not find the starting invoice number you gave me. ***"));
-    EXPECT_THAT(clerk.type("<Esc>"), Shows("printed ok."));
-    EXPECT_THAT(agency.printJobs(), IsEmpty());
+    EXPECT_THAT(clerk.Type("<Esc>"), Shows("printed ok."));
+    EXPECT_THAT(agency.PrintJobs(), IsEmpty());
 }
 
 TEST_F(Reprint, GoesOnUnchangedAfterASuspensionOrTheAnswerNo) {
-    clerk.type("R<Enter>").interruptAfter(2, "<F10><F9><Esc>");
-    EXPECT_THAT(clerk.type("Y<Esc>0"), ShowsAt(10, 28, "Press <F10> to continue..."));
-    EXPECT_THAT(clerk.type("<F10>"),
+    clerk.Type("R<Enter>").InterruptAfter(2, "<F10><F9><Esc>");
+    EXPECT_THAT(clerk.Type("Y<Esc>0"), ShowsAt(10, 28, "Press <F10> to continue..."));
+    EXPECT_THAT(clerk.Type("<F10>"),
                 ShowsAt(10, 10, "Do you want to restart printing with a particular invoice? (Y/N)"));
-    EXPECT_THAT(clerk.type("N"), ShowsAt(10, 15, "Do you want to stop printing these invoices? (Y/N)"));
-    EXPECT_THAT(clerk.type("N"), Shows("printed ok."));
-    EXPECT_THAT(agency.printJobs(), ElementsAre(BillAndPrint(SmallAgency{})));
+    EXPECT_THAT(clerk.Type("N"), ShowsAt(10, 15, "Do you want to stop printing these invoices? (Y/N)"));
+    EXPECT_THAT(clerk.Type("N"), Shows("printed ok."));
+    EXPECT_THAT(agency.PrintJobs(), ElementsAre(BillAndPrint(SmallAgency{})));
 }
 
 TEST_F(Reprint, StopsAfterTheCurrentChargeAndLeavesTheInvoicesWaiting) {
-    clerk.type("R<Enter>").interruptAfter(2, "<Esc>");
-    EXPECT_THAT(clerk.type("YY"), IsIn("ORDMENU"));
-    EXPECT_THAT(pages(), ElementsAre(kNet, EndsWith("$850.00\n25|*** Interrupted by operator ***\n")));
-    EXPECT_TRUE(waiting());
+    clerk.Type("R<Enter>").InterruptAfter(2, "<Esc>");
+    EXPECT_THAT(clerk.Type("YY"), IsIn("ORDMENU"));
+    EXPECT_THAT(Pages(), ElementsAre(kNet, EndsWith("$850.00\n25|*** Interrupted by operator ***\n")));
+    EXPECT_TRUE(Waiting());
 }
 
 TEST_F(Reprint, RestartsWithFreshTotals) {
-    clerk.type("R<Enter>").interruptAfter(2, "<F9>");
-    EXPECT_THAT(clerk.type("YYN1002<Enter>"), Shows("printed ok."));
-    EXPECT_THAT(pages(), ElementsAre(kNet, HasSubstr("Interrupted"), "\n", EndsAs(kGrossCombined),
+    clerk.Type("R<Enter>").InterruptAfter(2, "<F9>");
+    EXPECT_THAT(clerk.Type("YYN1002<Enter>"), Shows("printed ok."));
+    EXPECT_THAT(Pages(), ElementsAre(kNet, HasSubstr("Interrupted"), "\n", EndsAs(kGrossCombined),
                                      EndsAs(kRebate), EndsAs(kOpen), EndsAs(kGroupOfClosedAndBuildup)));
 }
 
 TEST_F(Reprint, RetriesThePrinterWithoutLosingOrRepeatingALine) {
     const auto problem =
         ShowsAt(24, 5, "Problem with printer.  Press <ENTER> to retry or <Esc> for the menu");
-    agency.set("printer", "device");
+    agency.Set("printer", "device");
     Operator other{agency, {.station = "B02", .gate = [writes = 0](Change, std::string_view name) mutable {
                                 if (name == "LPT1:" && ++writes == 100)
                                     throw ProgramError{ErrOutOfPaper, "No paper."};
                             }}};
-    EXPECT_THAT(other.type("R<Enter>"), problem);
-    agency.write("device", "");
-    EXPECT_THAT(other.type("<Enter><Enter>Y"), problem);
-    EXPECT_THAT(other.type("<Enter>"), AllOf(Shows("printed ok."), Not(Shows("No paper."))));
-    EXPECT_EQ(agency.read("device"), BillAndPrint(SmallAgency{}));
+    EXPECT_THAT(other.Type("R<Enter>"), problem);
+    agency.Write("device", "");
+    EXPECT_THAT(other.Type("<Enter><Enter>Y"), problem);
+    EXPECT_THAT(other.Type("<Enter>"), AllOf(Shows("printed ok."), Not(Shows("No paper."))));
+    EXPECT_EQ(agency.Read("device"), BillAndPrint(SmallAgency{}));
 }
 
 TEST_F(Reprint, GivingUpOnThePrinterLeavesTheInvoicesWaiting) {
     std::filesystem::remove(agency.path("print"));
-    EXPECT_THAT(clerk.type("R<Esc>"),
+    EXPECT_THAT(clerk.Type("R<Esc>"),
                 ShowsAt(12, 1, "PRINTING NOT SUCCESSFUL.  PRESS ANY KEY TO RETURN TO THE MAIN MENU."));
-    EXPECT_THAT(clerk.type("x"), IsIn("ORDMENU"));
-    EXPECT_TRUE(waiting());
+    EXPECT_THAT(clerk.Type("x"), IsIn("ORDMENU"));
+    EXPECT_TRUE(Waiting());
 }
 
 TEST_F(Reprint, ThatWasGivenUpIsNotSaidToHaveBeenPrinted) {
     clerk.block().suite.printCommand = "false";
-    EXPECT_THAT(clerk.type("R<Enter>Y<Esc>x"), AllOf(IsIn("ORDMENU"), testing::Not(Shows("Printed to"))));
+    EXPECT_THAT(clerk.Type("R<Enter>Y<Esc>x"), AllOf(IsIn("ORDMENU"), testing::Not(Shows("Printed to"))));
 }
 
 TEST_F(Reprint, ReadsTwoDigitYearsAs1984To2083) {
     for (const char* year : {"1984", "2083"}) {
-        agency.write("MBEXT.DAT", Concat(R"("2","11","05",")", year + 2, "\"\r\n"));
-        clerk.type("R<Enter>Y<Esc>");
-        EXPECT_THAT(pages().at(0), HasSubstr(Concat("November 05, ", year)));
+        agency.Write("MBEXT.DAT", Concat(R"("2","11","05",")", year + 2, "\"\r\n"));
+        clerk.Type("R<Enter>Y<Esc>");
+        EXPECT_THAT(Pages().at(0), HasSubstr(Concat("November 05, ", year)));
     }
 }
 
 TEST_F(Reprint, ForgetsARunWithoutItsInfoOnlyWhenItHasNoInvoices) {
-    agency.files().remove("MBEXT.DAT");
+    agency.files().Remove("MBEXT.DAT");
     std::filesystem::create_directory(agency.path("MBEXT.DAT"));
-    EXPECT_THAT(clerk.type("R"), ShowsAt(24, 1, "A file could not be read or written.  Press <Esc>."));
-    clerk.type("<Esc>x");
-    EXPECT_TRUE(waiting());
+    EXPECT_THAT(clerk.Type("R"), ShowsAt(24, 1, "A file could not be read or written.  Press <Esc>."));
+    clerk.Type("<Esc>x");
+    EXPECT_TRUE(Waiting());
 
     std::filesystem::remove(agency.path("MBEXT.DAT"));
-    EXPECT_THAT(clerk.type("R"), Shows("MBEXT.DAT is missing"));
-    clerk.type("<Esc>x");
-    EXPECT_TRUE(waiting());
+    EXPECT_THAT(clerk.Type("R"), Shows("MBEXT.DAT is missing"));
+    clerk.Type("<Esc>x");
+    EXPECT_TRUE(Waiting());
 
-    agency.files().remove("MBINKEYS.DAT");
-    EXPECT_THAT(clerk.type("R"), AllOf(IsIn("ORDMENU"), Shows("No invoices to reprint...")));
-    EXPECT_FALSE(waiting());
+    agency.files().Remove("MBINKEYS.DAT");
+    EXPECT_THAT(clerk.Type("R"), AllOf(IsIn("ORDMENU"), Shows("No invoices to reprint...")));
+    EXPECT_FALSE(Waiting());
 
-    agency.write("MBINVCTL.DAT", "");
-    agency.write("MBEXT.DAT", R"("2","03","05")");
-    clerk.type("R");
-    EXPECT_FALSE(waiting());
+    agency.Write("MBINVCTL.DAT", "");
+    agency.Write("MBEXT.DAT", R"("2","03","05")");
+    clerk.Type("R");
+    EXPECT_FALSE(Waiting());
 }
 
 TEST_F(Reprint, NeedsItsIndexesAndKeysButNotTheClientsAndMediaTypesThemselves) {
-    agency.files().remove("CLIENT.IDX");
-    EXPECT_THAT(clerk.type("R").row(23),
+    agency.files().Remove("CLIENT.IDX");
+    EXPECT_THAT(clerk.Type("R").row(23),
                 AllOf(HasSubstr("*** Cannot find the following key file: "), EndsWith("CLIENT.IDX ***")));
 
-    agency.fill(ClientFile(), {});
-    agency.fill(MediaTypeFile(), {});
-    clerk.type("<Esc>R<Enter>N1005<Enter><Esc>");
-    EXPECT_THAT(pages(), ElementsAre(AllOf(HasSubstr(Concat("12|", Blanks(45), "INVOICE NO:  1005")),
+    agency.Fill(ClientFile(), {});
+    agency.Fill(MediaTypeFile(), {});
+    clerk.Type("<Esc>R<Enter>N1005<Enter><Esc>");
+    EXPECT_THAT(Pages(), ElementsAre(AllOf(HasSubstr(Concat("12|", Blanks(45), "INVOICE NO:  1005")),
                                            HasSubstr("TOTAL AMOUNT DUE                $765.00"))));
 
-    agency.write("MBINKEYS.DAT", "");
-    agency.write("MBINVCE.DAT", "");
-    EXPECT_THAT(clerk.type("R"), ShowsAt(23, 17, "*** There are no invoices ready to print. ***"));
+    agency.Write("MBINKEYS.DAT", "");
+    agency.Write("MBINVCE.DAT", "");
+    EXPECT_THAT(clerk.Type("R"), ShowsAt(23, 17, "*** There are no invoices ready to print. ***"));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ std::string RealAt(std::string_view record, int firstByte) {
 /// Account, sub-account, source, date and amount of each record of glpost.dat.
 std::vector<std::string> Postings(const SmallAgency& agency) {
     std::vector<std::string> postings;
-    for (const std::string& record : agency.listing("glpost.dat", 52, {{1, 52}})) {
+    for (const std::string& record : agency.Listing("glpost.dat", 52, {{1, 52}})) {
         EXPECT_EQ(record.substr(28), Concat('\0', '\0', "From Media...         "));
         postings.push_back(Concat(RealAt<float>(record, 1), ' ', RealAt<float>(record, 5), ' ',
                                   Mid(record, 9, 4), ' ', RealAt<double>(record, 13), ' ',
@@ -69,10 +69,10 @@ std::string Lines(std::string_view account, std::string_view debit, std::string_
 class MonthEnd : public testing::Test {
 protected:
     MonthEnd() {
-        agency.write("MBGLTRAN.DAT", Lines("1200.00", "1.00", "", 3) + Lines("4000.00", "", "3.00"));
+        agency.Write("MBGLTRAN.DAT", Lines("1200.00", "1.00", "", 3) + Lines("4000.00", "", "3.00"));
     }
 
-    std::vector<std::string> pages() const { return PagesOf(agency.printJobs().back()); }
+    std::vector<std::string> Pages() const { return PagesOf(agency.PrintJobs().back()); }
 
     SmallAgency agency;
     Operator clerk{agency};
@@ -81,49 +81,49 @@ protected:
 TEST(BillingCycle, TheInterfaceFileAgreesWithTheJournalAndTheSummaryMonthAfterMonth) {
     const SmallAgency agency;
     Operator clerk{agency};
-    agency.fill(ApprovalFile(), {RecordFrom<ApprovalRecord>("0002")});
-    clerk.type("B2<F9><Enter><Enter>").type(kBillAndPrint).type(kCloseMonth);
+    agency.Fill(ApprovalFile(), {RecordFrom<ApprovalRecord>("0002")});
+    clerk.Type("B2<F9><Enter><Enter>").Type(kBillAndPrint).Type(kCloseMonth);
     EXPECT_THAT(clerk,
                 AllOf(Shows("Media Billing month successfully closed."), Shows("Billing period 04-2026")));
-    EXPECT_THAT(agency.printJobs().back(), HasSubstr("GRAND TOTALS       5,126.75     5,126.75\r\n"));
+    EXPECT_THAT(agency.PrintJobs().back(), HasSubstr("GRAND TOTALS       5,126.75     5,126.75\r\n"));
     EXPECT_THAT(Postings(agency),
                 ElementsAre("1200 0 MB03 33126 5126.75", "4000 0 MB03 33126 -4195.5",
                             "4010 50 MB03 33126 -675", "4020 0 MB03 33126 -351.25", "4030 0 MB03 33126 95"));
     for (const char* name : {"MBGLTRAN.DAT", "MBGLTRAN.KY1", "glpost.new"})
-        EXPECT_FALSE(agency.has(name)) << name;
+        EXPECT_FALSE(agency.Has(name)) << name;
 
     clerk.now().month = 4;
-    clerk.type(kBillAndPrint).type(kCloseMonth);
-    EXPECT_THAT(agency.printJobs().back(), HasSubstr("GRAND TOTALS         700.00       700.00\r\n"));
+    clerk.Type(kBillAndPrint).Type(kCloseMonth);
+    EXPECT_THAT(agency.PrintJobs().back(), HasSubstr("GRAND TOTALS         700.00       700.00\r\n"));
     EXPECT_THAT(Postings(agency), ElementsAre("1200 0 MB04 43026 700", "4000 0 MB04 43026 -700"));
     EXPECT_THAT(
-        agency.listing("MB2GL.DAT", 48, {{1, 7}, {8, 11}, {12, 23}, {24, 35}}),
+        agency.Listing("MB2GL.DAT", 48, {{1, 7}, {8, 11}, {12, 23}, {24, 35}}),
         ElementsAre("4000.00|2603|         .00|     4195.50", "4020.00|2603|         .00|      351.25",
                     "4010.05|2603|         .00|      675.00", "1200.00|2603|     5126.75|         .00",
                     "4030.00|2603|         .00|-      95.00", "4000.00|2604|            |    700.00  ",
                     "1200.00|2604|    700.00  |            "));
-    EXPECT_THAT(agency.listing("ARCHARG.DAT", 256, {{6, 14}}),
+    EXPECT_THAT(agency.Listing("ARCHARG.DAT", 256, {{6, 14}}),
                 ElementsAre("010002603", "010012603", "010022603", "010032603", "010042603", "010052603",
                             "010062604"));
-    EXPECT_EQ(agency.period(), "052026");
+    EXPECT_EQ(agency.Period(), "052026");
 }
 
 TEST_F(MonthEnd, PrintsTheJournalByMonthBeforeYearAndEqualKeysLastFirst) {
-    agency.write("MBGLTRAN.DAT", std::string(75, '\0'));
-    agency.setCharges({{"0001", "NEWS", "N1", "BC", "1225", "100.00"},
+    agency.Write("MBGLTRAN.DAT", std::string(75, '\0'));
+    agency.SetCharges({{"0001", "NEWS", "N1", "BC", "1225", "100.00"},
                        {"0001", "NEWS", "N2", "BC", "0326", "-30.00"},
                        {"0001", "NEWS", "N3", "BC", "0326", "2000.00"}});
-    clerk.type(kBillAndPrint).type("E<Enter>");
-    EXPECT_THAT(pages(), ElementsAre(kJournal));
-    EXPECT_THAT(agency.printJobs().back(),
+    clerk.Type(kBillAndPrint).Type("E<Enter>");
+    EXPECT_THAT(Pages(), ElementsAre(kJournal));
+    EXPECT_THAT(agency.PrintJobs().back(),
                 AllOf(testing::StartsWith(" \r\n \r\n \r\n \r\n 05MAR26"), EndsWith("2,070.00\r\n \f\r\n")));
 }
 
 TEST_F(MonthEnd, BreaksPagesAndGivesNoTitlesToAPageOfTheLastTotals) {
     const auto pagesOf = [&](const std::string& journal) {
-        agency.write("MBGLTRAN.DAT", journal);
-        clerk.type("E<Enter>N<Enter><Esc>");
-        return pages();
+        agency.Write("MBGLTRAN.DAT", journal);
+        clerk.Type("E<Enter>N<Enter><Esc>");
+        return Pages();
     };
     const auto secondPageStartsWith = [](const char* account) {
         return AllOf(HasSubstr("PAGE 2"), HasSubstr(Concat("13| ", account)));
@@ -141,66 +141,66 @@ TEST_F(MonthEnd, BreaksPagesAndGivesNoTitlesToAPageOfTheLastTotals) {
 }
 
 TEST_F(MonthEnd, ClosesNothingAfterEscOrTheAnswerNo) {
-    const auto before = agency.books();
-    EXPECT_THAT(clerk.type("E"),
+    const auto before = agency.Books();
+    EXPECT_THAT(clerk.Type("E"),
                 AllOf(ShowsAt(6, 4, "You have selected the 'End of Month' Menu option.  This option prints"),
                       ShowsAt(7, 4, "a journal of the media billed in the current month.  Once the journal"),
                       ShowsAt(11, 4, "Press ENTER to continue or ESC to return to the menu.")));
-    EXPECT_THAT(clerk.type("<Esc>"), IsIn("ORDMENU"));
+    EXPECT_THAT(clerk.Type("<Esc>"), IsIn("ORDMENU"));
 
-    EXPECT_THAT(clerk.interruptAfter(2, "<Esc>").type("E<F1>"), IsIn("ORDMENU"));
-    EXPECT_THAT(pages(), ElementsAre(EndsWith("GRAND TOTALS           2.00         0.00\n")));
+    EXPECT_THAT(clerk.InterruptAfter(2, "<Esc>").Type("E<F1>"), IsIn("ORDMENU"));
+    EXPECT_THAT(Pages(), ElementsAre(EndsWith("GRAND TOTALS           2.00         0.00\n")));
 
-    EXPECT_THAT(clerk.type("E<Enter><Esc>x<Enter>y<Backspace><Enter>"), ShowsAt(14, 7, kQuestion));
-    EXPECT_THAT(clerk.type("n<Enter><Enter>"),
+    EXPECT_THAT(clerk.Type("E<Enter><Esc>x<Enter>y<Backspace><Enter>"), ShowsAt(14, 7, kQuestion));
+    EXPECT_THAT(clerk.Type("n<Enter><Enter>"),
                 AllOf(ShowsAt(11, 5, "journal has not been completely printed."),
                       ShowsAt(14, 5, "Ledger System."), ShowsAt(18, 26, "Press ESC to continue")));
-    EXPECT_THAT(clerk.type("<Esc>"), IsIn("ORDMENU"));
-    EXPECT_EQ(agency.books(), before);
-    EXPECT_FALSE(agency.has("MBGLTRAN.KY1"));
+    EXPECT_THAT(clerk.Type("<Esc>"), IsIn("ORDMENU"));
+    EXPECT_EQ(agency.Books(), before);
+    EXPECT_FALSE(agency.Has("MBGLTRAN.KY1"));
 }
 
 TEST_F(MonthEnd, SuspendsOnF10AndRetriesThePrinter) {
-    clerk.interruptAfter(0, "<F10>").type("E<Enter>");
+    clerk.InterruptAfter(0, "<F10>").Type("E<Enter>");
     EXPECT_THAT(clerk, ShowsAt(24, 24, "Press F10 to Continue Printing"));
-    clerk.setGate([](Change, std::string_view) { throw ProgramError{ErrDeviceFault, "Off line."}; });
-    EXPECT_THAT(clerk.type("<F10>"),
+    clerk.SetGate([](Change, std::string_view) { throw ProgramError{ErrDeviceFault, "Off line."}; });
+    EXPECT_THAT(clerk.Type("<F10>"),
                 ShowsAt(24, 9, "Problem with printer.  Press ENTER to retry or ESC for the menu"));
-    EXPECT_THAT(clerk.setGate({}).type("<Enter>"), Shows(kQuestion));
-    clerk.type("N<Enter><Esc>E<Enter>");
-    EXPECT_EQ(agency.printJobs().at(0), agency.printJobs().at(1));
+    EXPECT_THAT(clerk.SetGate({}).Type("<Enter>"), Shows(kQuestion));
+    clerk.Type("N<Enter><Esc>E<Enter>");
+    EXPECT_EQ(agency.PrintJobs().at(0), agency.PrintJobs().at(1));
 }
 
 TEST_F(MonthEnd, WithoutAGeneralLedgerPurgesTheJournalAndWritesNoInterfaceFile) {
-    agency.set("general_ledger", "no");
-    EXPECT_THAT(Operator(agency, {.station = "B02"}).type(kCloseMonth),
+    agency.Set("general_ledger", "no");
+    EXPECT_THAT(Operator(agency, {.station = "B02"}).Type(kCloseMonth),
                 Shows("Media Billing month successfully closed."));
-    EXPECT_EQ(agency.period(), "042026");
+    EXPECT_EQ(agency.Period(), "042026");
     for (const char* name : {"MBGLTRAN.DAT", "MBGLTRAN.KY1", "glpost.dat"})
-        EXPECT_FALSE(agency.has(name)) << name;
+        EXPECT_FALSE(agency.Has(name)) << name;
 }
 
 TEST_F(MonthEnd, AnEmptyJournalOffersToAdvanceTheMonth) {
-    agency.files().remove("MBGLTRAN.DAT");
-    EXPECT_THAT(clerk.type("E<Enter>"),
+    agency.files().Remove("MBGLTRAN.DAT");
+    EXPECT_THAT(clerk.Type("E<Enter>"),
                 AllOf(ShowsAt(12, 8, "There are no General Ledger records to process. Can't continue."),
                       ShowsAt(14, 6, "Press ESC to return to menu, or ENTER to update Media Billing date.")));
-    clerk.type("<Esc>");
-    EXPECT_EQ(agency.period(), "032026");
-    EXPECT_THAT(clerk.type("E<Enter><Enter>"), AllOf(IsIn("ORDMENU"), Shows("Media Billing date updated.")));
-    EXPECT_EQ(agency.period(), "042026");
+    clerk.Type("<Esc>");
+    EXPECT_EQ(agency.Period(), "032026");
+    EXPECT_THAT(clerk.Type("E<Enter><Enter>"), AllOf(IsIn("ORDMENU"), Shows("Media Billing date updated.")));
+    EXPECT_EQ(agency.Period(), "042026");
 
-    agency.setPeriod("      ");
-    Operator(agency, {.program = "MONTHEND", .station = "B02"}).type("<Enter><Enter>");
-    EXPECT_EQ(agency.period(), "032026") << "the month before today's was closed";
+    agency.SetPeriod("      ");
+    Operator(agency, {.program = "MONTHEND", .station = "B02"}).Type("<Enter><Enter>");
+    EXPECT_EQ(agency.Period(), "032026") << "the month before today's was closed";
 }
 
 TEST_F(MonthEnd, AJournalOfEmptySlotsCannotBePosted) {
-    agency.write("MBGLTRAN.DAT", std::string(150, '\0'));
-    EXPECT_THAT(clerk.type(kCloseMonth), ShowsAt(24, 1, "File not found.  Press <Esc>."));
-    EXPECT_THAT(clerk.type("<Enter>"), ShowsAt(12, 10, kNotClosed));
-    EXPECT_THAT(agency.printJobs(), IsEmpty());
-    EXPECT_EQ(agency.period(), "032026");
+    agency.Write("MBGLTRAN.DAT", std::string(150, '\0'));
+    EXPECT_THAT(clerk.Type(kCloseMonth), ShowsAt(24, 1, "File not found.  Press <Esc>."));
+    EXPECT_THAT(clerk.Type("<Enter>"), ShowsAt(12, 10, kNotClosed));
+    EXPECT_THAT(agency.PrintJobs(), IsEmpty());
+    EXPECT_EQ(agency.Period(), "032026");
 }
 
 TEST_F(MonthEnd, DatesThePostingsOnTheLastDayOfThePeriod) {
@@ -210,69 +210,69 @@ TEST_F(MonthEnd, DatesThePostingsOnTheLastDayOfThePeriod) {
     for (const Case& test :
          {Case{"121989", "MB12 123189", "011990"}, Case{"021988", "MB02 22988", "031988"},
           Case{"092005", "MB09 93005", "102005"}, Case{"      ", "MB02 22826", "032026"}}) {
-        agency.write("MBGLTRAN.DAT", Lines("1200.00", "1.00", ""));
-        agency.setPeriod(test.period);
-        Operator(agency, {.program = "MONTHEND", .station = "B02"}).type("<Enter>Y<Enter>");
+        agency.Write("MBGLTRAN.DAT", Lines("1200.00", "1.00", ""));
+        agency.SetPeriod(test.period);
+        Operator(agency, {.program = "MONTHEND", .station = "B02"}).Type("<Enter>Y<Enter>");
         EXPECT_THAT(Postings(agency), ElementsAre(Concat("1200 0 ", test.posting, " 1")));
-        EXPECT_EQ(agency.period(), test.next);
+        EXPECT_EQ(agency.Period(), test.next);
     }
 }
 
 TEST_F(MonthEnd, AStoredMonthThatIsNoMonthChangesNothing) {
     for (const bool emptyJournal : {false, true}) {
         for (const char* generalLedger : {"yes", "no"}) {
-            if (emptyJournal) agency.write("MBGLTRAN.DAT", "");
-            agency.set("general_ledger", generalLedger);
-            agency.setPeriod(emptyJournal ? "002026" : "132026");
-            const auto before = agency.books();
+            if (emptyJournal) agency.Write("MBGLTRAN.DAT", "");
+            agency.Set("general_ledger", generalLedger);
+            agency.SetPeriod(emptyJournal ? "002026" : "132026");
+            const auto before = agency.Books();
             Operator other{agency, {.station = "B02"}};
-            EXPECT_THAT(other.type(kCloseMonth), Shows("is not a month"));
-            EXPECT_THAT(other.type("<Enter>x"), IsIn("ORDMENU"));
-            EXPECT_EQ(agency.books(), before);
+            EXPECT_THAT(other.Type(kCloseMonth), Shows("is not a month"));
+            EXPECT_THAT(other.Type("<Enter>x"), IsIn("ORDMENU"));
+            EXPECT_EQ(agency.Books(), before);
         }
     }
 }
 
 TEST_F(MonthEnd, IsRefusedWhileASortIsPending) {
-    const auto before = agency.books();
+    const auto before = agency.Books();
     Operator other{agency, {.program = "MONTHEND", .station = "B02", .prepare = [](CommonBlock& block) {
                                 block.sortPending = 1;
                             }}};
-    EXPECT_THAT(other.type("<Enter>Y<Enter>"), Shows(kNotClosed));
-    EXPECT_EQ(agency.books(), before);
+    EXPECT_THAT(other.Type("<Enter>Y<Enter>"), Shows(kNotClosed));
+    EXPECT_EQ(agency.Books(), before);
 }
 
 TEST_F(MonthEnd, PostsCreditsBeforeDebitsAndNothingForAmountsThatCancel) {
-    agency.write("MBGLTRAN.DAT", Lines("1200.00", "0.10", "", 3) + Lines("1200.00", "", "5.00") +
+    agency.Write("MBGLTRAN.DAT", Lines("1200.00", "0.10", "", 3) + Lines("1200.00", "", "5.00") +
                                      Lines("4000.00", "", "0.10", 3) + Lines("4000.00", "", "-0.30"));
-    clerk.type(kCloseMonth);
+    clerk.Type(kCloseMonth);
     EXPECT_THAT(Postings(agency), ElementsAre("1200 0 MB03 33126 -5", "1200 0 MB03 33126 0.3"));
 }
 
 TEST_F(MonthEnd, KeepsTheLeftoversOfAnotherPeriodOnly) {
     std::string leftovers;
     for (const char* period : {"032025", "032026"}) {
-        agency.write("MBGLTRAN.DAT", Lines("1200.00", "9.00", ""));
-        agency.setPeriod(period);
-        clerk.type(kCloseMonth);
-        leftovers += agency.read("glpost.dat");
+        agency.Write("MBGLTRAN.DAT", Lines("1200.00", "9.00", ""));
+        agency.SetPeriod(period);
+        clerk.Type(kCloseMonth);
+        leftovers += agency.Read("glpost.dat");
     }
-    agency.write("glpost.new", leftovers);
-    agency.write("MBGLTRAN.DAT", Lines("1200.00", "1.00", ""));
-    agency.setPeriod("032026");
-    clerk.type(kCloseMonth);
+    agency.Write("glpost.new", leftovers);
+    agency.Write("MBGLTRAN.DAT", Lines("1200.00", "1.00", ""));
+    agency.SetPeriod("032026");
+    clerk.Type(kCloseMonth);
     EXPECT_THAT(Postings(agency), ElementsAre("1200 0 MB03 33125 9", "1200 0 MB03 33126 1"));
 }
 
 TEST_F(MonthEnd, AFailedRenameIsShownAsAFailure) {
-    clerk.setGate([](Change, std::string_view name) {
+    clerk.SetGate([](Change, std::string_view name) {
         if (name == "glpost.dat") throw ProgramError{ErrPermissionDenied, "glpost.dat: Permission denied"};
     });
-    EXPECT_THAT(clerk.type(kCloseMonth).row(24),
+    EXPECT_THAT(clerk.Type(kCloseMonth).row(24),
                 testing::StartsWith("Check BASIC Manual for Error # 251 line"));
-    EXPECT_THAT(clerk.type("<Esc>"), Shows(kNotClosed));
-    EXPECT_THAT(clerk.type("x"), AllOf(Shows("cannot be completed yet"), Not(Shows("successfully"))));
-    EXPECT_TRUE(agency.has("MBGLTRAN.DAT"));
+    EXPECT_THAT(clerk.Type("<Esc>"), Shows(kNotClosed));
+    EXPECT_THAT(clerk.Type("x"), AllOf(Shows("cannot be completed yet"), Not(Shows("successfully"))));
+    EXPECT_TRUE(agency.Has("MBGLTRAN.DAT"));
 }
 
 }  // namespace

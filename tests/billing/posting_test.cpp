@@ -12,7 +12,7 @@ using testing::SizeIs;
 
 class BilledAgency : public testing::Test {
 protected:
-    BilledAgency() { clerk.type(kBill); }
+    BilledAgency() { clerk.Type(kBill); }
 
     SmallAgency agency;
     Operator clerk{agency};
@@ -22,26 +22,26 @@ TEST_F(BilledAgency, WentThroughEveryStepAndLeftNoWorkingFile) {
     EXPECT_THAT(clerk.trail(),
                 ElementsAre("ORDMENU", "QLXROPTS", "BILLRUN", "QLXCOPY2", "BILLRUN", "QLXSORT2", "BILLPOST",
                             "QLXREIDX", "BILLPOST", "INVPRINT", "ORDMENU"));
-    EXPECT_EQ(agency.read("QLXCOPY.A01"),
+    EXPECT_EQ(agency.Read("QLXCOPY.A01"),
               "\"ARCHARG.DAT\",\"ARCHARG.NEW\",256\r\n\"ARCHARG.IDX\",\"ARCHARG.NKY\",256\r\n"
               "\"PRPOST.DAT\",\"PRPOST.NEW\",48\r\n\"MBGLTRAN.DAT\",\"MBGLTRAN.NEW\",75\r\n"
               "\"MB2GL.DAT\",\"MB2GL.NEW\",48\r\n\"MB2GL.IDX\",\"MB2GL.NKY\",256\r\n");
-    EXPECT_EQ(agency.read("BILLPOST.A01"), "ARCHARG\r\nMBAPPRVD\r\nMB2GL\r\nMBMASNEW\r\nAPXREF\r\n");
-    EXPECT_EQ(agency.read("MBEXT.DAT"), "\"2\",\"03\",\"05\",\"26\"\r\n");
-    EXPECT_EQ(agency.read("MBINVCTL.DAT"), "03-05-2026 AT 14:07:09\r\n");
-    EXPECT_EQ(agency.read("ARCTLGL.DAT"), Concat(Blanks(412), '1', Blanks(99)));
-    EXPECT_EQ(agency.nextInvoiceNumber(), " 1006");
+    EXPECT_EQ(agency.Read("BILLPOST.A01"), "ARCHARG\r\nMBAPPRVD\r\nMB2GL\r\nMBMASNEW\r\nAPXREF\r\n");
+    EXPECT_EQ(agency.Read("MBEXT.DAT"), "\"2\",\"03\",\"05\",\"26\"\r\n");
+    EXPECT_EQ(agency.Read("MBINVCTL.DAT"), "03-05-2026 AT 14:07:09\r\n");
+    EXPECT_EQ(agency.Read("ARCTLGL.DAT"), Concat(Blanks(412), '1', Blanks(99)));
+    EXPECT_EQ(agency.NextInvoiceNumber(), " 1006");
     for (const char* suffix : {".NEW", ".NKY", ".TMP", ".CMT", "MBMASNEW.DAT", "MBMASNEW.IDX"})
-        EXPECT_THAT(agency.snapshot(suffix), IsEmpty());
+        EXPECT_THAT(agency.Snapshot(suffix), IsEmpty());
 
-    const auto books = agency.books();
-    clerk.type("I");
-    EXPECT_EQ(agency.books(), books) << "every index was up to date";
+    const auto books = agency.Books();
+    clerk.Type("I");
+    EXPECT_EQ(agency.Books(), books) << "every index was up to date";
 }
 
 TEST_F(BilledAgency, KeepsBilledContractsAndWhatIsNotYetBilled) {
     EXPECT_THAT(
-        agency.listing("MBMASTER.DAT", 476, {{31, 32}, {250, 250}, {448, 452}, {467, 472}, {298, 307}}),
+        agency.Listing("MBMASTER.DAT", 476, {{31, 32}, {250, 250}, {448, 452}, {467, 472}, {298, 307}}),
         ElementsAre("N1|I|01000|030526|          ",  // A Net charge loses its commission.
                     "N3|H|     |      |          ",  //
                     "N5|I|     |      |          ",  //
@@ -53,9 +53,9 @@ TEST_F(BilledAgency, KeepsBilledContractsAndWhatIsNotYetBilled) {
 }
 
 TEST_F(BilledAgency, HasANumberedKeyForEachBilledCharge) {
-    EXPECT_EQ(agency.contracts("MBINVCE.DAT"), "N2 N1 R1 R2 T1 B1 M1 D1 W1 ");
-    EXPECT_THAT(agency.listing("MBINVCE.DAT", 476, {{250, 250}}), Each("B"));
-    EXPECT_THAT(agency.listing("MBINKEYS.DAT", 54, {{1, 39}, {40, 44}, {45, 49}, {50, 54}}),
+    EXPECT_EQ(agency.Contracts("MBINVCE.DAT"), "N2 N1 R1 R2 T1 B1 M1 D1 W1 ");
+    EXPECT_THAT(agency.Listing("MBINVCE.DAT", 476, {{250, 250}}), Each("B"));
+    EXPECT_THAT(agency.Listing("MBINKEYS.DAT", 54, {{1, 39}, {40, 44}, {45, 49}, {50, 54}}),
                 ElementsAre("0001 NEWS        2602N2                |01000|    1|00000",
                             "0001 NEWS        2603N1                |01000|    2|    1",
                             "0001 RADIO       2603R1                |01001|    3|00000",
@@ -69,7 +69,7 @@ TEST_F(BilledAgency, HasANumberedKeyForEachBilledCharge) {
 
 TEST_F(BilledAgency, CreditsEachBillingLineAndDebitsTheirTotal) {
     const std::vector<std::string> journal =
-        agency.listing("MBGLTRAN.DAT", 75, {{1, 45}, {46, 55}, {56, 65}, {66, 75}});
+        agency.Listing("MBGLTRAN.DAT", 75, {{1, 45}, {46, 55}, {56, 65}, {66, 75}});
     ASSERT_THAT(journal, SizeIs(34));
     EXPECT_THAT(
         std::span{journal}.first(9),
@@ -82,7 +82,7 @@ TEST_F(BilledAgency, CreditsEachBillingLineAndDebitsTheirTotal) {
                     "4010.050001RADIO       2603R1                |          |    150.00|01001     ",
                     "4030.000001RADIO       2603R1                |          |    -20.00|01001     ",
                     "1200.000001RADIO       2603R1                |   1030.00|          |01001     "));
-    EXPECT_THAT(agency.listing("MB2GL.DAT", 48, {{1, 7}, {8, 11}, {12, 23}, {24, 35}, {36, 48}}),
+    EXPECT_THAT(agency.Listing("MB2GL.DAT", 48, {{1, 7}, {8, 11}, {12, 23}, {24, 35}, {36, 48}}),
                 ElementsAre("4000.00|2603|         .00|     4195.50|             ",
                             "1200.00|2603|     5126.75|         .00|             ",
                             "4020.00|2603|         .00|      351.25|             ",
@@ -91,38 +91,38 @@ TEST_F(BilledAgency, CreditsEachBillingLineAndDebitsTheirTotal) {
 }
 
 TEST_F(BilledAgency, HasOneReceivableForEachInvoice) {
-    EXPECT_THAT(agency.listing("ARCHARG.DAT", 256, {{1, 10}, {21, 31}, {47, 61}, {103, 113}, {119, 124}}),
+    EXPECT_THAT(agency.Listing("ARCHARG.DAT", 256, {{1, 10}, {21, 31}, {47, 61}, {103, 113}, {119, 124}}),
                 ElementsAre("C000101000|      70.00|Newspapers     |       2.00|260331",
                             "C000101001|    1230.50|Radio spots    |      15.00|260310",
                             "C000101002|    2400.00|Television     |        .00|260305",
                             "C000201003|     345.00|Direct mail    |        .00|260305",
                             "C000201004|     102.00|Web banners    |        .00|260305",
                             "C000201005|     979.25|Spring campaign|        .00|260305"));
-    EXPECT_THAT(agency.listing("ARCHARG.DAT", 256, {{11, 20}, {32, 46}, {91, 102}, {114, 118}, {125, 256}}),
+    EXPECT_THAT(agency.Listing("ARCHARG.DAT", 256, {{11, 20}, {32, 46}, {91, 102}, {114, 118}, {125, 256}}),
                 Each("2603260305|              M|    A01     |    Y|2603051407260305140709" + Blanks(110)));
 }
 
 TEST_F(BilledAgency, TiesEachVendorInvoiceToTheClientInvoicesThatBilledIt) {
-    EXPECT_THAT(agency.listing("APXREF.DAT", 64, {{1, 16}, {17, 27}, {28, 41}, {42, 64}}),
+    EXPECT_THAT(agency.Listing("APXREF.DAT", 64, {{1, 16}, {17, 27}, {28, 41}, {42, 64}}),
                 ElementsAre("M     -30.00    |01000030526|00000047110123|                  M    ",
                             "M    1020.50    |01001030526|00000047110123|                  M    "));
 }
 
 TEST_F(BilledAgency, PostsProfitForBilledLinesAndTheNetOfACancelledCharge) {
-    const std::vector<std::string> postings = agency.listing("PRPOST.DAT", 48, {{1, 12}, {13, 15}, {16, 27}});
+    const std::vector<std::string> postings = agency.Listing("PRPOST.DAT", 48, {{1, 12}, {13, 15}, {16, 27}});
     ASSERT_THAT(postings, SizeIs(26));
     EXPECT_THAT(std::span{postings}.first(7),
                 ElementsAre("000100002603|100|      -30.00", "000100002603|100|      100.00",
                             "000100002603|100|       40.00", "000100002603|100|      850.00",
                             "000100002603|120|       50.00", "000100002603|110|      150.00",
                             "000100002603|130|      -20.00"));
-    EXPECT_THAT(agency.listing("PRPOST.DAT", 48, {{28, 48}}), Each("        M          \r\n"));
+    EXPECT_THAT(agency.Listing("PRPOST.DAT", 48, {{28, 48}}), Each("        M          \r\n"));
 }
 
 TEST(Posting, AnInterfaceThatIsOffKeepsItsFilesAndChangesNoOther) {
     const SmallAgency allOn;
-    const auto before = allOn.books();
-    Operator{allOn}.type(kBill);
+    const auto before = allOn.Books();
+    Operator{allOn}.Type(kBill);
     const std::map<std::string, std::vector<std::string>> filesOf{
         {"receivables", {"ARCHARG.DAT", "ARCHARG.IDX", "ARCTLGL.DAT"}},
         {"payables", {"APXREF.DAT", "APXREF.IDX"}},
@@ -131,54 +131,54 @@ TEST(Posting, AnInterfaceThatIsOffKeepsItsFilesAndChangesNoOther) {
     };
     for (const auto& [interface, untouched] : filesOf) {
         const SmallAgency agency;
-        agency.set(interface, "no");
-        Operator{agency}.type(kBill);
-        auto expected = allOn.books();
+        agency.Set(interface, "no");
+        Operator{agency}.Type(kBill);
+        auto expected = allOn.Books();
         for (const std::string& name : untouched) expected[name] = before.at(name);
-        EXPECT_EQ(agency.books(), expected) << interface;
+        EXPECT_EQ(agency.Books(), expected) << interface;
     }
 }
 
 TEST(Posting, WithEveryInterfaceOffNoAccountIsNeededAndTheListsAreShort) {
     const SmallAgency agency;
     for (const char* interface : {"receivables", "payables", "profit_reporting", "general_ledger"})
-        agency.set(interface, "no");
-    agency.changeCharge("T1", [](BillingRecord& charge) {
+        agency.Set(interface, "no");
+    agency.ChangeCharge("T1", [](BillingRecord& charge) {
         charge.netGlAccount = "";
         charge.netCategory = "";
     });
-    EXPECT_THAT(Operator{agency}.type("B<F9>"), Shows("Ready the printer"));
-    EXPECT_THAT(agency.read("QLXCOPY.A01"), testing::StartsWith("\"MBGLTRAN.DAT\""));
-    EXPECT_EQ(agency.read("BILLPOST.A01"), "ARCHARG\r\nMBAPPRVD\r\nMB2GL\r\nMBMASNEW\r\n");
-    EXPECT_EQ(agency.read("ARCHARG.NEW"), "");
+    EXPECT_THAT(Operator{agency}.Type("B<F9>"), Shows("Ready the printer"));
+    EXPECT_THAT(agency.Read("QLXCOPY.A01"), testing::StartsWith("\"MBGLTRAN.DAT\""));
+    EXPECT_EQ(agency.Read("BILLPOST.A01"), "ARCHARG\r\nMBAPPRVD\r\nMB2GL\r\nMBMASNEW\r\n");
+    EXPECT_EQ(agency.Read("ARCHARG.NEW"), "");
 }
 
 TEST(Posting, ApprovedOnlyBillsApprovedMediaTypesAndClientsAndUsesUpTheApprovals) {
     const SmallAgency agency;
-    agency.fill(ApprovalFile(), {RecordFrom<ApprovalRecord>("0001TV"), RecordFrom<ApprovalRecord>("0002")});
-    Operator{agency}.type("B2<F9><Esc>");
-    EXPECT_EQ(agency.contracts("MBINVCE.DAT"), "T1 B1 M1 D1 W1 ");
-    EXPECT_EQ(agency.contracts("MBMASTER.DAT"), "N2 N1 N3 N5 N6 N7 R1 R2 T1 B1 M1 W1 ");
-    EXPECT_EQ(agency.read("MBEXT.DAT"), "\"3\",\"03\",\"05\",\"26\"\r\n");
-    EXPECT_EQ(agency.read("MBAPPRVD.DAT"), "");
+    agency.Fill(ApprovalFile(), {RecordFrom<ApprovalRecord>("0001TV"), RecordFrom<ApprovalRecord>("0002")});
+    Operator{agency}.Type("B2<F9><Esc>");
+    EXPECT_EQ(agency.Contracts("MBINVCE.DAT"), "T1 B1 M1 D1 W1 ");
+    EXPECT_EQ(agency.Contracts("MBMASTER.DAT"), "N2 N1 N3 N5 N6 N7 R1 R2 T1 B1 M1 W1 ");
+    EXPECT_EQ(agency.Read("MBEXT.DAT"), "\"3\",\"03\",\"05\",\"26\"\r\n");
+    EXPECT_EQ(agency.Read("MBAPPRVD.DAT"), "");
 }
 
 TEST(Posting, ASummaryOfOneLineKeepsItsTextAndADiscountIsGoodOnItsLastDay) {
     const SmallAgency agency;
-    agency.setPeriod("022026");
-    agency.setCharges({{"0001", "NEWS", "N1", "BC", "0326", "100.00", "", "", "", "2.00", "030526"}});
-    Operator{agency}.type(kBill);
+    agency.SetPeriod("022026");
+    agency.SetCharges({{"0001", "NEWS", "N1", "BC", "0326", "100.00", "", "", "", "2.00", "030526"}});
+    Operator{agency}.Type(kBill);
     EXPECT_THAT(
-        agency.listing("MB2GL.DAT", 48, {{1, 11}, {12, 23}, {24, 35}}),
+        agency.Listing("MB2GL.DAT", 48, {{1, 11}, {12, 23}, {24, 35}}),
         ElementsAre("4000.002602|            |    100.00  ", "1200.002602|    100.00  |            "));
-    EXPECT_THAT(agency.listing("ARCHARG.DAT", 256, {{11, 14}, {103, 113}}), ElementsAre("2602|       2.00"));
+    EXPECT_THAT(agency.Listing("ARCHARG.DAT", 256, {{11, 14}, {103, 113}}), ElementsAre("2602|       2.00"));
 }
 
 TEST(Posting, AShortReceivablesControlFileKeepsWhatItHolds) {
     const SmallAgency agency;
-    agency.write("ARCTLGL.DAT", "1200.00");
-    Operator{agency}.type(kBill);
-    EXPECT_EQ(agency.read("ARCTLGL.DAT"), Concat("1200.00", Blanks(405), '1', Blanks(99)));
+    agency.Write("ARCTLGL.DAT", "1200.00");
+    Operator{agency}.Type(kBill);
+    EXPECT_EQ(agency.Read("ARCTLGL.DAT"), Concat("1200.00", Blanks(405), '1', Blanks(99)));
 }
 
 TEST(Posting, InvoiceNumbersStartAtAThousandAndWrap) {
@@ -189,12 +189,12 @@ TEST(Posting, InvoiceNumbersStartAtAThousandAndWrap) {
          {Case{"     ", "01000", "01001", " 1002"}, Case{"00000", "01000", "01001", " 1002"},
           Case{"99998", "99998", "99999", "00000"}, Case{"99999", "99999", "01001", " 1002"}}) {
         const SmallAgency agency;
-        agency.setCharges(
+        agency.SetCharges(
             {{"0001", "TV", "T1", "BC", "0326", "1.00"}, {"0002", "WEB", "W1", "BC", "0326", "1.00"}});
-        agency.setNextInvoiceNumber(test.stored);
-        Operator{agency}.type(kBill);
-        EXPECT_THAT(agency.listing("MBINKEYS.DAT", 54, {{40, 44}}), ElementsAre(test.first, test.second));
-        EXPECT_EQ(agency.nextInvoiceNumber(), test.storedAfter);
+        agency.SetNextInvoiceNumber(test.stored);
+        Operator{agency}.Type(kBill);
+        EXPECT_THAT(agency.Listing("MBINKEYS.DAT", 54, {{40, 44}}), ElementsAre(test.first, test.second));
+        EXPECT_EQ(agency.NextInvoiceNumber(), test.storedAfter);
     }
 }
 

@@ -15,7 +15,7 @@ MediaTypeRecord MediaType(std::string_view client, std::string_view name, std::s
 
 }  // namespace
 
-BillingRecord Charge::record() const {
+BillingRecord Charge::Record() const {
     BillingRecord charge;
     charge.clientCode = client;
     charge.mediaType = mediaType;
@@ -45,8 +45,8 @@ BillingRecord Charge::record() const {
 }
 
 SmallAgency::SmallAgency() : Office{Contents::Fresh} {
-    store(ControlRecord{.arGlAccount = Text<7>{"1200.00"}, .billingPeriod = BillingPeriod::of(3, 2026)});
-    InvoiceFormat layout = format();
+    Store(ControlRecord{.arGlAccount = Text<7>{"1200.00"}, .billingPeriod = BillingPeriod::Of(3, 2026)});
+    InvoiceFormat layout = Format();
     layout.titleLine = "07";
     layout.clientNameLine = "11";
     layout.separatorLine = "17";
@@ -54,12 +54,12 @@ SmallAgency::SmallAgency() : Office{Contents::Fresh} {
     layout.companyAddress[0] = "Small Agency";
     layout.invoiceTitle[0] = "INVOICE";
     layout.columnHeading[0] = "DESCRIPTION";
-    store(layout);
-    import("clients",
+    Store(layout);
+    Import("clients",
            "code,name,address1,address2,city_line,contact,total_due_phrase\n"
            "1,Acme Tools,1 Main St,,Dayton OH,Pat Lee,\n"
            "2,Birch Foods,2 Elm St,Suite 9,Salem OR,,PLEASE PAY\n");
-    fill(MediaTypeFile(), {
+    Fill(MediaTypeFile(), {
                               MediaType("0001", "NEWS", "Newspapers", "N  Y", "PO-1"),
                               MediaType("0001", "RADIO", "Radio spots", "G SN"),
                               MediaType("0001", "TV", "Television", "G CN", "", "Kim Day"),
@@ -70,7 +70,7 @@ SmallAgency::SmallAgency() : Office{Contents::Fresh} {
                               MediaType("0002", "WEB", "Web banners", "O  N"),
                           });
     // clang-format off
-    setCharges({
+    SetCharges({
         {"0002", "WEB",    "W1", "BC", "0326", "85.00", "15.00", "17.00", "-15.00", "", "", "0456", "0000000001"},
         {"0002", "MAIL",   "D1", "BI", "0326", "255.00", "45.00", "45.00", "", "", "", "0456", ""},
         {"0002", "MAGS",   "M1", "BC", "1225", "340.00", "60.00", "51.00", "-60.00"},
@@ -91,32 +91,32 @@ SmallAgency::SmallAgency() : Office{Contents::Fresh} {
     // clang-format on
 }
 
-void SmallAgency::setCharges(const std::vector<Charge>& charges) const {
+void SmallAgency::SetCharges(const std::vector<Charge>& charges) const {
     std::vector<BillingRecord> master;
-    for (const Charge& charge : charges) master.push_back(charge.record());
-    fill(MasterFile(), master);
+    for (const Charge& charge : charges) master.push_back(charge.Record());
+    Fill(MasterFile(), master);
 }
 
-void SmallAgency::changeCharge(std::string_view contract,
+void SmallAgency::ChangeCharge(std::string_view contract,
                                const std::function<void(BillingRecord&)>& change) const {
-    std::vector<BillingRecord> master = records(MasterFile());
+    std::vector<BillingRecord> master = Records(MasterFile());
     for (BillingRecord& charge : master) {
         if (TrimRight(charge.contractNumber) == contract) change(charge);
     }
-    fill(MasterFile(), master);
+    Fill(MasterFile(), master);
 }
 
-void SmallAgency::setNextInvoiceNumber(std::string_view digits) const {
-    write("ORPARM.DAT", read("ORPARM.DAT").replace(9, 5, digits));
+void SmallAgency::SetNextInvoiceNumber(std::string_view digits) const {
+    Write("ORPARM.DAT", Read("ORPARM.DAT").replace(9, 5, digits));
 }
 
-void SmallAgency::setPeriod(std::string_view period) const {
-    write("MBCTL.DAT", read("MBCTL.DAT").replace(69, 6, period));
+void SmallAgency::SetPeriod(std::string_view period) const {
+    Write("MBCTL.DAT", Read("MBCTL.DAT").replace(69, 6, period));
 }
 
-std::vector<std::string> SmallAgency::listing(std::string_view name, std::size_t recordLength,
+std::vector<std::string> SmallAgency::Listing(std::string_view name, std::size_t recordLength,
                                               const std::vector<Bytes>& fields) const {
-    const std::string content = read(name);
+    const std::string content = Read(name);
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < content.size(); start += recordLength) {
         std::string line;
@@ -128,15 +128,15 @@ std::vector<std::string> SmallAgency::listing(std::string_view name, std::size_t
     return lines;
 }
 
-std::string SmallAgency::contracts(std::string_view name) const {
+std::string SmallAgency::Contracts(std::string_view name) const {
     std::string all;
-    for (const std::string& contract : listing(name, 476, {{31, 33}})) all += contract;
+    for (const std::string& contract : Listing(name, 476, {{31, 33}})) all += contract;
     return all;
 }
 
-std::map<std::string, std::string> SmallAgency::books() const {
-    std::map<std::string, std::string> live = snapshot(".DAT");
-    live.merge(snapshot(".IDX"));
+std::map<std::string, std::string> SmallAgency::Books() const {
+    std::map<std::string, std::string> live = Snapshot(".DAT");
+    live.merge(Snapshot(".IDX"));
     std::erase_if(live, [](const auto& file) { return file.first.starts_with("MBMASNEW"); });
     return live;
 }

@@ -28,7 +28,7 @@ struct Charge {
 
     /// Net goes to account 4000.00 and category 100, commission to 4010.05 and 110, markup to 4020.00 and
     /// 120, and rebate to 4030.00 and 130.
-    BillingRecord record() const;
+    BillingRecord Record() const;
 };
 
 /// The first and the last byte of a field, counted from 1.
@@ -38,22 +38,22 @@ class SmallAgency : public Office {
 public:
     SmallAgency();
 
-    void setCharges(const std::vector<Charge>& charges) const;
-    void changeCharge(std::string_view contract, const std::function<void(BillingRecord&)>& change) const;
-    void setNextInvoiceNumber(std::string_view digits) const;
-    std::string nextInvoiceNumber() const { return read("ORPARM.DAT").substr(9, 5); }
+    void SetCharges(const std::vector<Charge>& charges) const;
+    void ChangeCharge(std::string_view contract, const std::function<void(BillingRecord&)>& change) const;
+    void SetNextInvoiceNumber(std::string_view digits) const;
+    std::string NextInvoiceNumber() const { return Read("ORPARM.DAT").substr(9, 5); }
     /// MMYYYY.
-    void setPeriod(std::string_view period) const;
-    std::string period() const { return BytesAt(control(), 70, 75); }
-    bool has(std::string_view name) const { return files().exists(name); }
+    void SetPeriod(std::string_view period) const;
+    std::string Period() const { return BytesAt(Control(), 70, 75); }
+    bool Has(std::string_view name) const { return files().Exists(name); }
 
     /// For each record of a file, the fields with "|" between them.
-    std::vector<std::string> listing(std::string_view name, std::size_t recordLength,
+    std::vector<std::string> Listing(std::string_view name, std::size_t recordLength,
                                      const std::vector<Bytes>& fields) const;
     /// The contract numbers in a file of charges, with a blank after each.
-    std::string contracts(std::string_view name) const;
+    std::string Contracts(std::string_view name) const;
     /// The live data files and their indexes.
-    std::map<std::string, std::string> books() const;
+    std::map<std::string, std::string> Books() const;
 };
 
 /// The pages of a print job. Each has its lines that are not blank, as in "12|text", after a line end.

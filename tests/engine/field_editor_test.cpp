@@ -13,73 +13,73 @@ protected:
 };
 
 TEST_F(FieldEditing, F9ChecksEveryRemainingFieldAndStopsAtABlankRequiredOne) {
-    clerk.type("<F1>12<F9>");
+    clerk.Type("<F1>12<F9>");
     EXPECT_THAT(clerk, HasCursorAt(4, 18));
-    EXPECT_EQ(clerk.beeps(), 1);
-    EXPECT_THAT(clerk.type("k1<Enter>"), HasCursorAt(5, 18)) << "the refusal has ended the passing";
+    EXPECT_EQ(clerk.TakeBeeps(), 1);
+    EXPECT_THAT(clerk.Type("k1<Enter>"), HasCursorAt(5, 18)) << "the refusal has ended the passing";
 }
 
 TEST_F(FieldEditing, ARefusedValueStaysAndOnlyLetsTheCursorGoBack) {
-    clerk.type("<F1>" + NewCharge("12", "newspaper") + "100<Enter>");
+    clerk.Type("<F1>" + NewCharge("12", "newspaper") + "100<Enter>");
     for (const std::string refused : {"-1", "100", "1.234", "1x"}) {
-        EXPECT_THAT(clerk.type(refused + "<Enter>"), HasCursorAt(13, 39)) << refused;
-        EXPECT_EQ(clerk.beeps(), 1) << refused;
+        EXPECT_THAT(clerk.Type(refused + "<Enter>"), HasCursorAt(13, 39)) << refused;
+        EXPECT_EQ(clerk.TakeBeeps(), 1) << refused;
     }
-    EXPECT_THAT(clerk.type("<Up>"), HasCursorAt(13, 11));
+    EXPECT_THAT(clerk.Type("<Up>"), HasCursorAt(13, 11));
     EXPECT_EQ(TextAt(clerk, 13, 39, 5), "1x   ");
-    EXPECT_THAT(clerk.type("<F9>"), HasCursorAt(13, 39));
-    EXPECT_THAT(clerk.type(" <Enter>"), HasCursorAt(13, 47)) << "a blank is in every range";
+    EXPECT_THAT(clerk.Type("<F9>"), HasCursorAt(13, 39));
+    EXPECT_THAT(clerk.Type(" <Enter>"), HasCursorAt(13, 47)) << "a blank is in every range";
 }
 
 TEST_F(FieldEditing, GoingBackPassesOverTheStampsAndStopsAtTheFirstField) {
-    clerk.type(FindContract("BF-1001") + "<F2>" + kToDescription);
-    EXPECT_THAT(clerk.type("<ShiftTab>"), HasCursorAt(5, 60));
-    EXPECT_THAT(clerk.type("x<Enter>"), HasCursorAt(5, 60)) << "X is no status";
-    EXPECT_THAT(clerk.type("h<PgUp><Up>"), HasCursorAt(3, 18));
+    clerk.Type(FindContract("BF-1001") + "<F2>" + kToDescription);
+    EXPECT_THAT(clerk.Type("<ShiftTab>"), HasCursorAt(5, 60));
+    EXPECT_THAT(clerk.Type("x<Enter>"), HasCursorAt(5, 60)) << "X is no status";
+    EXPECT_THAT(clerk.Type("h<PgUp><Up>"), HasCursorAt(3, 18));
 }
 
 TEST_F(FieldEditing, PgDnPassesToTheLastFieldAndCtrlDownToTheNextRow) {
-    clerk.type(FindContract("BF-1001") + "<F2>" + kToGross);
-    EXPECT_THAT(clerk.type("<CtrlDown>"), HasCursorAt(15, 20));
-    EXPECT_THAT(clerk.type("<PgDn>"), HasCursorAt(22, 20));
+    clerk.Type(FindContract("BF-1001") + "<F2>" + kToGross);
+    EXPECT_THAT(clerk.Type("<CtrlDown>"), HasCursorAt(15, 20));
+    EXPECT_THAT(clerk.Type("<PgDn>"), HasCursorAt(22, 20));
 }
 
 TEST_F(FieldEditing, F10TakesTheFieldFromTheLastRecordThatWasCompleted) {
-    EXPECT_THAT(clerk.type("<F1>12<F10>"), HasCursorAt(3, 18)) << "there is none yet";
-    clerk.type(NewCharge("25", "tv") + "100<F9>40<Enter><Esc>");
-    clerk.type("<F1><F10>k2<Enter><F10>");
+    EXPECT_THAT(clerk.Type("<F1>12<F10>"), HasCursorAt(3, 18)) << "there is none yet";
+    clerk.Type(NewCharge("25", "tv") + "100<F9>40<Enter><Esc>");
+    clerk.Type("<F1><F10>k2<Enter><F10>");
     EXPECT_EQ(TextAt(clerk, 3, 18, 4), "0025");
     EXPECT_EQ(TextAt(clerk, 5, 18, 4), "TV  ");
 }
 
 TEST_F(FieldEditing, AValueFromAListOrTheCalculatorIsCheckedLikeATypedOne) {
-    clerk.type("<F1>" + NewCharge("12", "newspaper") + "<F12>40*25<F9>");
+    clerk.Type("<F1>" + NewCharge("12", "newspaper") + "<F12>40*25<F9>");
     EXPECT_EQ(TextAt(clerk, 13, 11, 10), "   1000.00");
-    EXPECT_THAT(clerk.type(Pass(5) + "<F5><End><Enter>"), Shows("9000.00 = *** MEMO account not allowed"));
+    EXPECT_THAT(clerk.Type(Pass(5) + "<F5><End><Enter>"), Shows("9000.00 = *** MEMO account not allowed"));
     EXPECT_THAT(clerk, HasCursorAt(16, 42));
-    EXPECT_THAT(clerk.type("?"), Shows("It is required when the line has an amount."));
-    EXPECT_THAT(clerk.type("<Esc><F5><Esc>"), HasCursorAt(16, 42));
+    EXPECT_THAT(clerk.Type("?"), Shows("It is required when the line has an amount."));
+    EXPECT_THAT(clerk.Type("<Esc><F5><Esc>"), HasCursorAt(16, 42));
 }
 
 TEST_F(FieldEditing, ABlankRequiredDayIsRefusedQuietlyButAMonthIsNot) {
-    clerk.type("<F1>" + NewCharge("12", "newspaper") + "100<Enter>" + Pass(4 + 3 + 3 + 1 + 1) + "2<F9>");
+    clerk.Type("<F1>" + NewCharge("12", "newspaper") + "100<Enter>" + Pass(4 + 3 + 3 + 1 + 1) + "2<F9>");
     EXPECT_THAT(clerk, HasCursorAt(21, 65));
-    EXPECT_EQ(clerk.beeps(), 0);
-    EXPECT_THAT(clerk.type("<Up> <Enter>"), HasCursorAt(21, 62));
-    EXPECT_EQ(clerk.beeps(), 1);
+    EXPECT_EQ(clerk.TakeBeeps(), 0);
+    EXPECT_THAT(clerk.Type("<Up> <Enter>"), HasCursorAt(21, 62));
+    EXPECT_EQ(clerk.TakeBeeps(), 1);
 }
 
 TEST(DateFields, ADayFirstStationEntersTheDayFirstAndStillStoresTheMonthFirst) {
     const Office office;
-    office.set("date_order", "day-first");
+    office.Set("date_order", "day-first");
     Operator clerk{office, {.program = "APRENTRY"}};
-    clerk.type("<F1>12" + Pass(3));
+    clerk.Type("<F1>12" + Pass(3));
     EXPECT_EQ(TextAt(clerk, 12, 35, 8), "05-03-26");
     EXPECT_THAT(clerk, HasCursorAt(12, 35));
-    EXPECT_THAT(clerk.type("31<Enter>4<Enter>"), HasCursorAt(12, 38)) << "April has no 31st";
-    EXPECT_THAT(clerk.type("1<Enter><Up><Up>"), HasCursorAt(12, 35));
-    clerk.type("<F9>");
-    EXPECT_EQ(BytesAt(office.records(ApprovalFile()).at(0), 20, 25), "013126");
+    EXPECT_THAT(clerk.Type("31<Enter>4<Enter>"), HasCursorAt(12, 38)) << "April has no 31st";
+    EXPECT_THAT(clerk.Type("1<Enter><Up><Up>"), HasCursorAt(12, 35));
+    clerk.Type("<F9>");
+    EXPECT_EQ(BytesAt(office.Records(ApprovalFile()).at(0), 20, 25), "013126");
 }
 
 /// A form with what none of the real ones has.
@@ -87,7 +87,7 @@ class TwoPageProgram final : public EntryProgram {
 public:
     explicit TwoPageProgram(Workstation& workstation) : EntryProgram{workstation, "NOHELP"} {}
 
-    FormDefinition formDefinition() override {
+    FormDefinition DefineForm() override {
         using enum FieldType;
         MediaTypeRecord& type = types_.record;
         return {"Two pages",
@@ -98,9 +98,9 @@ public:
                  {.value = type.attention, .row = 0, .column = 1, .page = 1}}};
     }
     std::span<char> recordBuffer() override { return BytesOf(types_.record); }
-    HookResult HookOpenFiles() override { return AcceptIf(types_.succeeds(RecordOp::OpenFile)); }
-    RecordStatus HookAccessMainFile(RecordOp op) override { return types_.perform(op); }
-    void HookCloseFiles() override { types_.close(); }
+    HookResult HookOpenFiles() override { return AcceptIf(types_.Succeeds(RecordOp::OpenFile)); }
+    RecordStatus HookAccessMainFile(RecordOp op) override { return types_.Perform(op); }
+    void HookCloseFiles() override { types_.Close(); }
 
 private:
     MediaTypeFileAccess types_{station, call};
@@ -117,31 +117,31 @@ protected:
 
 TEST_F(TwoPages, ThePageKeysTurnThePageInTheMenuAndInTheFields) {
     for (const char* keys : {"<PgUp>", "<PgDn>n", "<F1><PgUp><PgDn>", "<Up><Enter>"}) {
-        EXPECT_EQ(clerk.type(keys).row(3), "Second page") << keys;
+        EXPECT_EQ(clerk.Type(keys).row(3), "Second page") << keys;
     }
-    EXPECT_EQ(clerk.type("<PgUp>").row(3), "First page");
+    EXPECT_EQ(clerk.Type("<PgUp>").row(3), "First page");
     EXPECT_THAT(clerk, HasCursorAt(4, 1));
 }
 
 TEST_F(TwoPages, ATextHasARangeAndANumberMayKeepTheDecimalsThatWereTyped) {
-    EXPECT_EQ(clerk.type("<F1>A<Enter>N<Enter>C<Enter>").beeps(), 2);
-    EXPECT_EQ(clerk.type("1.2345<Up>").row(5), " 1.2345");
-    EXPECT_EQ(clerk.type("<Enter>12<Up>").row(5), "  12.00");
+    EXPECT_EQ(clerk.Type("<F1>A<Enter>N<Enter>C<Enter>").TakeBeeps(), 2);
+    EXPECT_EQ(clerk.Type("1.2345<Up>").row(5), " 1.2345");
+    EXPECT_EQ(clerk.Type("<Enter>12<Up>").row(5), "  12.00");
 }
 
 TEST_F(TwoPages, HiddenInputIsStoredButNeverShown) {
-    clerk.type("<F1>C<PgDn>");
-    EXPECT_THAT(clerk.type("secret"), Not(Shows("secret")));
-    EXPECT_THAT(clerk.type("<Enter>secret"), Not(Shows("secret")));
-    clerk.type("<Enter>");
-    const MediaTypeRecord stored = office.records(MediaTypeFile()).at(0);
+    clerk.Type("<F1>C<PgDn>");
+    EXPECT_THAT(clerk.Type("secret"), Not(Shows("secret")));
+    EXPECT_THAT(clerk.Type("<Enter>secret"), Not(Shows("secret")));
+    clerk.Type("<Enter>");
+    const MediaTypeRecord stored = office.Records(MediaTypeFile()).at(0);
     EXPECT_EQ(BytesAt(stored, 1, 10), "C   secret");
     EXPECT_EQ(BytesAt(stored, 64, 69), "secret");
 }
 
 TEST_F(TwoPages, WithoutAHelpFileTheHelpWindowStillOpens) {
-    EXPECT_THAT(clerk.type("?"), Shows("No help is available."));
-    EXPECT_THAT(clerk.type("<Esc>"), IsAtEntryMenu());
+    EXPECT_THAT(clerk.Type("?"), Shows("No help is available."));
+    EXPECT_THAT(clerk.Type("<Esc>"), IsAtEntryMenu());
 }
 
 }  // namespace

@@ -15,13 +15,13 @@ protected:
 
 TEST_F(Menus, TheHighlightMovesRoundAndEnterTakesItsCommand) {
     EXPECT_EQ(clerk.row(25), kAddDescription);
-    EXPECT_EQ(clerk.type("<Left>").row(25),
+    EXPECT_EQ(clerk.Type("<Left>").row(25),
               "Press <Enter> to view the previous page of this data record, if another exists.");
-    EXPECT_EQ(clerk.type("<Tab> <Right><Backspace>").row(25),
+    EXPECT_EQ(clerk.Type("<Tab> <Right><Backspace>").row(25),
               "Press <Enter> to SEARCH for an existing record, to then be changed or deleted.");
-    EXPECT_EQ(clerk.type("<Enter>").row(24), Centred("Enter search info & press <F9>."));
-    EXPECT_THAT(clerk.type("<Esc>"), Shows("to SEARCH"));
-    EXPECT_EQ(clerk.beeps(), 0);
+    EXPECT_EQ(clerk.Type("<Enter>").row(24), Centred("Enter search info & press <F9>."));
+    EXPECT_THAT(clerk.Type("<Esc>"), Shows("to SEARCH"));
+    EXPECT_EQ(clerk.TakeBeeps(), 0);
 }
 
 TEST_F(Menus, ACommandHasAKeyALetterAndSometimesAnAlias) {
@@ -33,35 +33,35 @@ TEST_F(Menus, ACommandHasAKeyALetterAndSometimesAnAlias) {
     };
     for (const auto& [keys, text] : commands) {
         for (const char* key : keys) {
-            EXPECT_THAT(clerk.type(key), Shows(text)) << key;
-            EXPECT_THAT(clerk.type("<Esc>"), IsAtEntryMenu()) << key;
+            EXPECT_THAT(clerk.Type(key), Shows(text)) << key;
+            EXPECT_THAT(clerk.Type("<Esc>"), IsAtEntryMenu()) << key;
         }
     }
-    EXPECT_EQ(clerk.type("x<F2><PgDn>").beeps(), 2);
-    EXPECT_THAT(clerk.type("e"), IsIn("ORDMENU"));
+    EXPECT_EQ(clerk.Type("x<F2><PgDn>").TakeBeeps(), 2);
+    EXPECT_THAT(clerk.Type("e"), IsIn("ORDMENU"));
 }
 
 TEST_F(Menus, TheKeyHintAlternatesWithTheDescriptionUntilTheFirstCommand) {
-    EXPECT_EQ(clerk.type("<Wait>").row(25),
+    EXPECT_EQ(clerk.Type("<Wait>").row(25),
               "────► Use <Tab>, <Space>, <Backspace>, <←> or <→> to change to another command.");
-    EXPECT_EQ(clerk.type("<Wait>").row(25), kAddDescription);
-    EXPECT_EQ(clerk.type("a<Esc><Wait>").row(25), kAddDescription);
+    EXPECT_EQ(clerk.Type("<Wait>").row(25), kAddDescription);
+    EXPECT_EQ(clerk.Type("a<Esc><Wait>").row(25), kAddDescription);
 
     Operator expert{office, {.program = "CHGENTRY", .station = "B02", .prepare = [](CommonBlock& block) {
-                                 block.station.setCode(180, 'X');
+                                 block.station.SetCode(180, 'X');
                              }}};
-    EXPECT_EQ(expert.type("<Wait>").row(25), kAddDescription);
+    EXPECT_EQ(expert.Type("<Wait>").row(25), kAddDescription);
 }
 
 TEST_F(Menus, TheLetterPMeansAPreviousRecordOnlyWhileOneOfItsOptionsIsHighlighted) {
-    clerk.type(FindContract("CC-3002"));
-    EXPECT_EQ(clerk.type("p").beeps(), 1);
-    EXPECT_THAT(clerk.type("<Tab><Tab><Tab>p"), Shows("no more records before"));
-    EXPECT_EQ(ContractShown(clerk.type("<Tab><Tab>p")), "CC-3001");
-    EXPECT_EQ(ContractShown(clerk.type("<Enter>")), "BF-1003");
-    EXPECT_EQ(ContractShown(clerk.type("n")), "CC-3001");
-    EXPECT_EQ(ContractShown(clerk.type("?<Esc>")), "CC-3001");
-    EXPECT_THAT(clerk.type("e"), IsAtEntryMenu());
+    clerk.Type(FindContract("CC-3002"));
+    EXPECT_EQ(clerk.Type("p").TakeBeeps(), 1);
+    EXPECT_THAT(clerk.Type("<Tab><Tab><Tab>p"), Shows("no more records before"));
+    EXPECT_EQ(ContractShown(clerk.Type("<Tab><Tab>p")), "CC-3001");
+    EXPECT_EQ(ContractShown(clerk.Type("<Enter>")), "BF-1003");
+    EXPECT_EQ(ContractShown(clerk.Type("n")), "CC-3001");
+    EXPECT_EQ(ContractShown(clerk.Type("?<Esc>")), "CC-3001");
+    EXPECT_THAT(clerk.Type("e"), IsAtEntryMenu());
 }
 
 TEST(EntryErrors, AProgramStartedAloneReportsItAndOnlyApprovalsGoOnToTheMenu) {
@@ -70,7 +70,7 @@ TEST(EntryErrors, AProgramStartedAloneReportsItAndOnlyApprovalsGoOnToTheMenu) {
          {"CHGENTRY", "TYPENTRY", "FORMENTR", "CTLENTRY", "GLNENTRY", "APRENTRY"}) {
         Operator clerk{office, {.program = program, .prepare = [](CommonBlock& block) { block = {}; }}};
         EXPECT_THAT(clerk, Shows("Error 245"));
-        clerk.type("x");
+        clerk.Type("x");
         const bool goesOn = program == "APRENTRY";
         EXPECT_EQ(clerk.trail().back(), goesOn ? "ORDMENU" : program);
         EXPECT_EQ(clerk.row(10), goesOn ? Centred("Loading next program.") : "");
@@ -79,19 +79,19 @@ TEST(EntryErrors, AProgramStartedAloneReportsItAndOnlyApprovalsGoOnToTheMenu) {
 
 TEST(EntryErrors, AFileThatCannotBeOpenedIsNamedBeforeTheMenuReturns) {
     const Office office;
-    office.files().remove("EMPLOYEE.DAT");
+    office.files().Remove("EMPLOYEE.DAT");
     Operator clerk{office, {.program = "TYPENTRY"}};
     EXPECT_THAT(clerk, Shows("Error 53"));
     EXPECT_THAT(clerk, Shows("File EMPLOYEE  Operation 0"));
-    EXPECT_THAT(clerk.type("x").trail(), ElementsAre("TYPENTRY", "ORDMENU"));
+    EXPECT_THAT(clerk.Type("x").trail(), ElementsAre("TYPENTRY", "ORDMENU"));
 }
 
 TEST(EntryErrors, AnErrorOnTheWayOutCanBeRetriedOrGivenUp) {
     const Office office;
     Operator clerk{office, {.program = "TYPENTRY", .missingPrograms = {"ORDMENU"}}};
-    EXPECT_THAT(clerk.type("<Esc>"), Shows("Error 53"));
-    EXPECT_THAT(clerk.type("xx"), Shows("try again"));
-    EXPECT_THAT(clerk.type("<Esc>"), IsIn(""));
+    EXPECT_THAT(clerk.Type("<Esc>"), Shows("Error 53"));
+    EXPECT_THAT(clerk.Type("xx"), Shows("try again"));
+    EXPECT_THAT(clerk.Type("<Esc>"), IsIn(""));
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ constexpr const char* kDelete = "<F3>y<Enter>";
 class RecordFlows : public testing::Test {
 protected:
     /// The first record of the master, which is BF-1001 until a test changes it.
-    BillingRecord firstCharge() const { return office.records(MasterFile()).at(0); }
+    BillingRecord FirstCharge() const { return office.Records(MasterFile()).at(0); }
 
     /// The contract on the screen now, and after each of the keys.
-    std::vector<std::string> contractsAfter(std::initializer_list<const char*> steps) {
+    std::vector<std::string> ContractsAfter(std::initializer_list<const char*> steps) {
         std::vector<std::string> shown{ContractShown(clerk)};
-        for (const char* keys : steps) shown.push_back(ContractShown(clerk.type(keys)));
+        for (const char* keys : steps) shown.push_back(ContractShown(clerk.Type(keys)));
         return shown;
     }
 
@@ -28,91 +28,91 @@ protected:
 };
 
 TEST_F(RecordFlows, ADuplicateIsNotAddedAndStaysOnTheScreenForCorrection) {
-    const auto before = office.snapshot();
-    clerk.type("<F1>" + NewCharge("12", "newspaper", "bf-1001") + "100<F9>");
+    const auto before = office.Snapshot();
+    clerk.Type("<F1>" + NewCharge("12", "newspaper", "bf-1001") + "100<F9>");
     EXPECT_EQ(clerk.row(25), Centred(kDuplicate));
-    EXPECT_EQ(clerk.beeps(), 1);
-    EXPECT_EQ(office.snapshot(), before);
+    EXPECT_EQ(clerk.TakeBeeps(), 1);
+    EXPECT_EQ(office.Snapshot(), before);
 
-    clerk.type("x<Enter>k2<F9>");
-    EXPECT_EQ(BytesAt(office.records(MasterFile()).at(13), 31, 53), "K2                Spots");
+    clerk.Type("x<Enter>k2<F9>");
+    EXPECT_EQ(BytesAt(office.Records(MasterFile()).at(13), 31, 53), "K2                Spots");
     EXPECT_EQ(ContractShown(clerk), "") << "the next record has begun";
 }
 
 TEST_F(RecordFlows, CriteriaMatchAnywhereInTheirFieldsInEitherCaseWhateverTheStamps) {
     clerk.now().minute = 59;
-    clerk.type("<F4>" + kToDescription + "PAGE<F9>");
-    EXPECT_THAT(contractsAfter({"<F5>", "<F5>", "<F5>", "<F5>", "<F5>"}),
+    clerk.Type("<F4>" + kToDescription + "PAGE<F9>");
+    EXPECT_THAT(ContractsAfter({"<F5>", "<F5>", "<F5>", "<F5>", "<F5>"}),
                 ElementsAre("BF-1001", "BF-1002", "BF-1003", "NS-6001", "TC-7002", "TC-7002"));
     EXPECT_THAT(clerk, Shows("no more records after"));
-    EXPECT_THAT(contractsAfter({"<F8>", "<F6>", "<F7>"}),
+    EXPECT_THAT(ContractsAfter({"<F8>", "<F6>", "<F7>"}),
                 ElementsAre("TC-7002", "TC-7001", "NS-6001", "NS-5001"));
 }
 
 TEST_F(RecordFlows, EveryCriterionMustMatch) {
-    clerk.type("<F4>25<Enter><Enter><Enter>5<F9>");
-    EXPECT_THAT(contractsAfter({"<F6>", "<F5>", "<F7>"}),
+    clerk.Type("<F4>25<Enter><Enter><Enter>5<F9>");
+    EXPECT_THAT(ContractsAfter({"<F6>", "<F5>", "<F7>"}),
                 ElementsAre("CC-4002", "CC-4002", "CC-4002", "NS-6001"));
 
-    clerk.type("<Esc><F4>25<Enter>BF<F9>");
+    clerk.Type("<Esc><F4>25<Enter>BF<F9>");
     EXPECT_EQ(clerk.row(25), Centred("Record not found.  Press any key to continue."));
-    EXPECT_THAT(clerk.type("x"), IsAtEntryMenu());
+    EXPECT_THAT(clerk.Type("x"), IsAtEntryMenu());
 }
 
 TEST(LongSearch, EscStopsAScanSilentlyAndAKeySparesItTheScan) {
     const Office office;
-    std::vector<BillingRecord> charges(500, office.records(MasterFile()).at(0));
+    std::vector<BillingRecord> charges(500, office.Records(MasterFile()).at(0));
     for (int number = 0; BillingRecord & charge : charges) charge.contractNumber = ZeroFilled(number++, 3);
     charges.back().clientCode = "0063";
-    office.fill(MasterFile(), charges);
+    office.Fill(MasterFile(), charges);
 
     Operator clerk{office, {.program = "CHGENTRY"}};
-    EXPECT_THAT(clerk.interruptAfter(0, "<Esc>").type(FindContract("499")), IsAtEntryMenu());
-    EXPECT_EQ(ContractShown(clerk.interruptAfter(0, "<Esc>").type("<F4>63<F9>")), "499");
+    EXPECT_THAT(clerk.InterruptAfter(0, "<Esc>").Type(FindContract("499")), IsAtEntryMenu());
+    EXPECT_EQ(ContractShown(clerk.InterruptAfter(0, "<Esc>").Type("<F4>63<F9>")), "499");
 }
 
 TEST_F(RecordFlows, EscAbandonsAChangeAndLeavesTheRecordMenu) {
-    const auto before = office.snapshot();
-    EXPECT_THAT(clerk.type(FindContract("BF-1001") + "<F2><Enter>k9<Enter><Esc>"), IsAtEntryMenu());
-    EXPECT_EQ(office.snapshot(), before);
+    const auto before = office.Snapshot();
+    EXPECT_THAT(clerk.Type(FindContract("BF-1001") + "<F2><Enter>k9<Enter><Esc>"), IsAtEntryMenu());
+    EXPECT_EQ(office.Snapshot(), before);
 }
 
 TEST_F(RecordFlows, AKeyIsChangedOnlyToOneThatIsFreeAndBrowsingGoesOnFromItsOldPlace) {
-    const auto before = office.snapshot();
-    clerk.type(FindContract("BF-10") + "<F2><Enter>bf-1002<F9>");
+    const auto before = office.Snapshot();
+    clerk.Type(FindContract("BF-10") + "<F2><Enter>bf-1002<F9>");
     EXPECT_EQ(clerk.row(25), Centred(kDuplicate));
-    EXPECT_EQ(office.snapshot(), before);
+    EXPECT_EQ(office.Snapshot(), before);
 
-    clerk.type("x<Enter>bf-1009<F9>");
-    EXPECT_THAT(contractsAfter({"<F5>", "<F5>"}), ElementsAre("BF-1002", "BF-1009", "BF-1003"));
+    clerk.Type("x<Enter>bf-1009<F9>");
+    EXPECT_THAT(ContractsAfter({"<F5>", "<F5>"}), ElementsAre("BF-1002", "BF-1009", "BF-1003"));
 }
 
 TEST_F(RecordFlows, OnlyTheAnswerYDeletes) {
-    const auto before = office.snapshot();
-    clerk.type(FindContract("BF-1001") + "<F3>x<Enter>");
+    const auto before = office.Snapshot();
+    clerk.Type(FindContract("BF-1001") + "<F3>x<Enter>");
     EXPECT_THAT(clerk, AllOf(Shows("Should I delete this record? (Y/N)"), HasCursorAt(25, 59)));
     for (const char* keys : {"n<Enter>", ".y<Esc>", "<Del>y<F10>"})
-        EXPECT_THAT(clerk.type(keys), IsAtRecordMenu());
-    EXPECT_EQ(office.snapshot(), before);
+        EXPECT_THAT(clerk.Type(keys), IsAtRecordMenu());
+    EXPECT_EQ(office.Snapshot(), before);
 
-    EXPECT_THAT(clerk.type("dy<Enter>"), IsAtEntryMenu()) << "it was the only match";
-    EXPECT_THAT(clerk.type(FindContract("BF-1001")), Shows("Record not found."));
+    EXPECT_THAT(clerk.Type("dy<Enter>"), IsAtEntryMenu()) << "it was the only match";
+    EXPECT_THAT(clerk.Type(FindContract("BF-1001")), Shows("Record not found."));
 }
 
 TEST_F(RecordFlows, AfterADeleteTheNeighbourInTheDirectionOfBrowsingIsShown) {
-    clerk.type("<F4><F9>");
-    EXPECT_THAT(contractsAfter({kDelete, "<F5><F5><F6>", kDelete, kDelete}),
+    clerk.Type("<F4><F9>");
+    EXPECT_THAT(ContractsAfter({kDelete, "<F5><F5><F6>", kDelete, kDelete}),
                 ElementsAre("BF-2001", "BF-1001", "BF-1002", "BF-1001", "BF-1003"));
-    clerk.type(Times(9, "<F7>"));
-    EXPECT_THAT(contractsAfter({kDelete}), ElementsAre("TC-7002", "TC-7001"));
+    clerk.Type(Times(9, "<F7>"));
+    EXPECT_THAT(ContractsAfter({kDelete}), ElementsAre("TC-7002", "TC-7001"));
 }
 
 /// Both stations have BF-1001 on the screen.
 class TwoStations : public RecordFlows {
 protected:
     TwoStations() {
-        clerk.type(FindContract("BF-1001"));
-        other.type(FindContract("BF-1001"));
+        clerk.Type(FindContract("BF-1001"));
+        other.Type(FindContract("BF-1001"));
     }
 
     static std::string Describe(std::string_view text) {
@@ -123,58 +123,58 @@ protected:
 };
 
 TEST_F(TwoStations, TheSecondChangeIsShownTheFirstAndCanThenBeMade) {
-    other.type(Describe("Theirs"));
-    clerk.type("<F2><PgDn>Mine<Enter>");
+    other.Type(Describe("Theirs"));
+    clerk.Type("<F2><PgDn>Mine<Enter>");
     EXPECT_THAT(clerk, AllOf(Shows("another user"), Shows("Theirs"), Not(Shows("Mine"))));
-    EXPECT_EQ(office.read("MBLOGA01.DAT"), "");
+    EXPECT_EQ(office.Read("MBLOGA01.DAT"), "");
 
-    EXPECT_THAT(clerk.type("x<PgDn>Mine<Enter>"), IsAtRecordMenu());
-    EXPECT_EQ(BytesAt(firstCharge(), 49, 55), "Theirs ");
-    EXPECT_EQ(BytesAt(firstCharge(), 358, 362), "Mine ");
-    EXPECT_EQ(office.read("MBLOGA01.DAT").size(), 2 * 484);
+    EXPECT_THAT(clerk.Type("x<PgDn>Mine<Enter>"), IsAtRecordMenu());
+    EXPECT_EQ(BytesAt(FirstCharge(), 49, 55), "Theirs ");
+    EXPECT_EQ(BytesAt(FirstCharge(), 358, 362), "Mine ");
+    EXPECT_EQ(office.Read("MBLOGA01.DAT").size(), 2 * 484);
 }
 
 TEST_F(TwoStations, AChangedRecordIsNeitherDeletedNorGivenAnotherKey) {
     for (const std::string attempt : {kDelete, "<F2><Enter>k9<F9>"}) {
-        other.type(Describe(attempt.substr(1, 2)));
-        const auto before = office.snapshot();
-        EXPECT_THAT(clerk.type(attempt), Shows("Changed or removed by another user."));
-        EXPECT_THAT(clerk.type("x"), IsAtEntryMenu());
-        EXPECT_EQ(office.snapshot(), before);
-        clerk.type(FindContract("BF-1001"));
+        other.Type(Describe(attempt.substr(1, 2)));
+        const auto before = office.Snapshot();
+        EXPECT_THAT(clerk.Type(attempt), Shows("Changed or removed by another user."));
+        EXPECT_THAT(clerk.Type("x"), IsAtEntryMenu());
+        EXPECT_EQ(office.Snapshot(), before);
+        clerk.Type(FindContract("BF-1001"));
     }
 }
 
 TEST_F(TwoStations, ADeletedRecordIsNotWrittenOverTheOneThatTookItsPlace) {
-    other.type(kDelete + ("<F1>" + NewCharge("25", "tv")) + "100<F9>");
-    const auto before = office.snapshot();
-    EXPECT_THAT(clerk.type(Describe("Mine")), Shows("Changed or removed by another user."));
-    EXPECT_THAT(clerk.type("x"), IsAtEntryMenu());
-    EXPECT_EQ(office.snapshot(), before);
+    other.Type(kDelete + ("<F1>" + NewCharge("25", "tv")) + "100<F9>");
+    const auto before = office.Snapshot();
+    EXPECT_THAT(clerk.Type(Describe("Mine")), Shows("Changed or removed by another user."));
+    EXPECT_THAT(clerk.Type("x"), IsAtEntryMenu());
+    EXPECT_EQ(office.Snapshot(), before);
 }
 
 TEST(SingleRecord, ARefusedRewriteLoadsTheStoredVersionSoThatTheNextSucceeds) {
     const Office office;
     Operator clerk{office, {.program = "CTLENTRY"}};
-    Operator{office, {.program = "GLNENTRY", .station = "B02"}}.type("<Enter>1250<F9>");
-    EXPECT_THAT(clerk.type("n<F9>"), Shows("another user"));
-    EXPECT_THAT(clerk.type("xo<F9>"), IsIn("ORDMENU"));
-    EXPECT_EQ(BytesAt(office.control(), 2, 2), "O");
-    EXPECT_EQ(BytesAt(office.control(), 63, 69), "1250.00");
+    Operator{office, {.program = "GLNENTRY", .station = "B02"}}.Type("<Enter>1250<F9>");
+    EXPECT_THAT(clerk.Type("n<F9>"), Shows("another user"));
+    EXPECT_THAT(clerk.Type("xo<F9>"), IsIn("ORDMENU"));
+    EXPECT_EQ(BytesAt(office.Control(), 2, 2), "O");
+    EXPECT_EQ(BytesAt(office.Control(), 63, 69), "1250.00");
 }
 
 TEST_F(RecordFlows, AFullDiskIsReportedAndLeavesTheMasterWhole) {
-    const auto master = [&] { return std::pair{office.read("MBMASTER.DAT"), office.read("MBMASTER.IDX")}; };
+    const auto master = [&] { return std::pair{office.Read("MBMASTER.DAT"), office.Read("MBMASTER.IDX")}; };
     const auto before = master();
-    clerk.type("<F1>" + NewCharge("12", "newspaper"));
-    clerk.setGate([](Change change, std::string_view name) {
+    clerk.Type("<F1>" + NewCharge("12", "newspaper"));
+    clerk.SetGate([](Change change, std::string_view name) {
         if (change == Change::Write && name.ends_with("MBMASTER.DAT"))
             throw ProgramError{ErrDiskFull, "Full"};
     });
-    EXPECT_THAT(clerk.type("100<F9>"), Shows("Error 61"));
-    EXPECT_THAT(clerk.type("x"), IsIn("ORDMENU"));
+    EXPECT_THAT(clerk.Type("100<F9>"), Shows("Error 61"));
+    EXPECT_THAT(clerk.Type("x"), IsIn("ORDMENU"));
     EXPECT_EQ(master(), before);
-    EXPECT_EQ(office.read("MBLOGA01.DAT"), "");
+    EXPECT_EQ(office.Read("MBLOGA01.DAT"), "");
 }
 
 }  // namespace

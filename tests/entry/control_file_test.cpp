@@ -26,16 +26,16 @@ TEST_F(InvoiceFormatEntry, ALineNumberThatWouldMakeTheBlocksOverlapIsRefusedWith
         {"65", "                                                    Must be less than LTP ^"},
         {"19", ""},
     };
-    for (const auto& [keys, message] : steps) EXPECT_EQ(clerk.type(Concat(keys, "<Enter>")).row(4), message);
-    clerk.type("<F9>");
-    EXPECT_EQ(BytesAt(office.format(), 1, 13), "2666508120019");
+    for (const auto& [keys, message] : steps) EXPECT_EQ(clerk.Type(Concat(keys, "<Enter>")).row(4), message);
+    clerk.Type("<F9>");
+    EXPECT_EQ(BytesAt(office.Format(), 1, 13), "2666508120019");
 }
 
 TEST_F(InvoiceFormatEntry, TextsAreStoredCentredOrAtTheRightAsTheyWillBePrinted) {
-    clerk.type(Pass(6) + " Four<Enter>Fives<Enter>Six" + Pass(3) + "BILL" + Pass(3) +
+    clerk.Type(Pass(6) + " Four<Enter>Fives<Enter>Six" + Pass(3) + "BILL" + Pass(3) +
                " Head<Enter>Under<Enter>");
-    clerk.type("$ by mm-dd-yy<Enter>Fee<Enter>Due<Enter>Back<F9>");
-    const InvoiceFormat format = office.format();
+    clerk.Type("$ by mm-dd-yy<Enter>Fee<Enter>Due<Enter>Back<F9>");
+    const InvoiceFormat format = office.Format();
     EXPECT_EQ(BytesAt(format, 14, 163),
               Concat(Blanks(23), "Four", Blanks(23 + 22), "Fives", Blanks(23 + 24), "Six", Blanks(23)));
     EXPECT_EQ(BytesAt(format, 264, 293), Concat(Blanks(13), "BILL", Blanks(13)));
@@ -45,26 +45,26 @@ TEST_F(InvoiceFormatEntry, TextsAreStoredCentredOrAtTheRightAsTheyWillBePrinted)
 }
 
 TEST_F(InvoiceFormatEntry, TheDiscountPhraseNeedsAnAmountAndTheStationsDateCode) {
-    EXPECT_EQ(clerk.type(Pass(16) + "by mm-dd-yy<Enter>").row(17),
+    EXPECT_EQ(clerk.Type(Pass(16) + "by mm-dd-yy<Enter>").row(17),
               "  Discount phrase: * Missing Amount code '$'in discount phrase. *");
-    EXPECT_EQ(clerk.type("$ by DD-MM-YY<Enter>").row(17),
+    EXPECT_EQ(clerk.Type("$ by DD-MM-YY<Enter>").row(17),
               "  Discount phrase: * Missing Date format code (MM-DD-YY) in discount phrase. *");
 
-    office.set("date_order", "day-first");
+    office.Set("date_order", "day-first");
     Operator abroad{office, {.program = "FORMENTR", .station = "B02"}};
-    EXPECT_THAT(abroad.type("<F9>"), Shows("Missing Date format code (DD-MM-YY)"));
-    EXPECT_THAT(abroad.type("$ by DD-MM-YY<F9>"), IsIn("ORDMENU"));
+    EXPECT_THAT(abroad.Type("<F9>"), Shows("Missing Date format code (DD-MM-YY)"));
+    EXPECT_THAT(abroad.Type("$ by DD-MM-YY<F9>"), IsIn("ORDMENU"));
 }
 
 TEST_F(InvoiceFormatEntry, PassingTheLastFieldAsksBeforeWriting) {
-    clerk.type("70<PgDn><Enter>");
+    clerk.Type("70<PgDn><Enter>");
     EXPECT_EQ(TextAt(clerk, 25, 25, 33), " Are you done with this record? Y");
-    EXPECT_THAT(clerk.type("x<Enter>"), HasCursorAt(25, 57));
-    EXPECT_THAT(clerk.type("n<Enter>"), HasCursorAt(3, 7));
-    EXPECT_THAT(clerk.type("<PgDn><Enter><Esc>"), HasCursorAt(3, 7));
-    EXPECT_EQ(BytesAt(office.format(), 2, 3), "66");
-    EXPECT_THAT(clerk.type("<PgDn><Enter><Enter>"), IsIn("ORDMENU"));
-    EXPECT_EQ(BytesAt(office.format(), 2, 3), "70");
+    EXPECT_THAT(clerk.Type("x<Enter>"), HasCursorAt(25, 57));
+    EXPECT_THAT(clerk.Type("n<Enter>"), HasCursorAt(3, 7));
+    EXPECT_THAT(clerk.Type("<PgDn><Enter><Esc>"), HasCursorAt(3, 7));
+    EXPECT_EQ(BytesAt(office.Format(), 2, 3), "66");
+    EXPECT_THAT(clerk.Type("<PgDn><Enter><Enter>"), IsIn("ORDMENU"));
+    EXPECT_EQ(BytesAt(office.Format(), 2, 3), "70");
 }
 
 TEST(EmptyControlFile, GetsItsRecordsInTheirOrderWhicheverProgramComesFirst) {
@@ -73,9 +73,9 @@ TEST(EmptyControlFile, GetsItsRecordsInTheirOrderWhicheverProgramComesFirst) {
                                                          {"CTLENTRY", control}};
     for (const auto& [program, records] : cases) {
         const Office office{Contents::Fresh};
-        office.fill(ControlFile(), {});
-        Operator{office, {.program = program}}.type("<Esc>");
-        EXPECT_EQ(office.read("MBCTL.DAT"), records) << program;
+        office.Fill(ControlFile(), {});
+        Operator{office, {.program = program}}.Type("<Esc>");
+        EXPECT_EQ(office.Read("MBCTL.DAT"), records) << program;
     }
 }
 
@@ -86,11 +86,11 @@ protected:
 };
 
 TEST_F(TypeDefaultsEntry, EveryFieldGoesToItsOwnBytesAndOnlyGrossHasAPresentation) {
-    EXPECT_THAT(clerk.type("n<Enter>"), HasCursorAt(9, 26));
-    EXPECT_THAT(clerk.type("<Up>g<F9>"), HasCursorAt(8, 26));
-    clerk.type("s<Enter>n<Enter>5<Enter>1200<Enter>100<Enter>7.5<Enter>1250<Enter>200<Enter>");
-    clerk.type("4000<Enter>300<Enter>4100<Enter>400<F9>");
-    EXPECT_EQ(BytesAt(office.control(), 1, 75), Concat(" G SN", "05.001200.00100", "07.501250.00200",
+    EXPECT_THAT(clerk.Type("n<Enter>"), HasCursorAt(9, 26));
+    EXPECT_THAT(clerk.Type("<Up>g<F9>"), HasCursorAt(8, 26));
+    clerk.Type("s<Enter>n<Enter>5<Enter>1200<Enter>100<Enter>7.5<Enter>1250<Enter>200<Enter>");
+    clerk.Type("4000<Enter>300<Enter>4100<Enter>400<F9>");
+    EXPECT_EQ(BytesAt(office.Control(), 1, 75), Concat(" G SN", "05.001200.00100", "07.501250.00200",
                                                        "4100.00400", "4000.00300", "1200.00       032026"));
 }
 
@@ -108,7 +108,7 @@ TEST_F(TypeDefaultsEntry, NamesTheAccountOrCategoryThatIsLeftAndTheNextOne) {
         {" <Enter><Enter>", "", "PRC  - 007     *** Not in file ***", 56},
     };
     for (const auto& [keys, account, category, column] : steps) {
-        EXPECT_THAT(clerk.type(keys), HasCursorAt(12, column)) << keys;
+        EXPECT_THAT(clerk.Type(keys), HasCursorAt(12, column)) << keys;
         EXPECT_EQ(Mid(clerk.row(17), 26, 80), account);
         EXPECT_EQ(Mid(clerk.row(18), 26, 80), category);
     }
@@ -116,14 +116,14 @@ TEST_F(TypeDefaultsEntry, NamesTheAccountOrCategoryThatIsLeftAndTheNextOne) {
 
 TEST(GlNumbersEntry, TheFirstPeriodIsFreeFrom1984To2083) {
     const Office office{Contents::Fresh};
-    office.set("general_ledger", "no");
+    office.Set("general_ledger", "no");
     Operator clerk{office, {.program = "GLNENTRY"}};
-    clerk.type("12<Enter><Enter>13<Enter>7<Enter>1983<Enter>2084<Enter>");
+    clerk.Type("12<Enter><Enter>13<Enter>7<Enter>1983<Enter>2084<Enter>");
     EXPECT_EQ(Mid(clerk.row(7), 41, 80), "0012.00 *** G/L NOT INSTALLED");
     EXPECT_EQ(Mid(clerk.row(8), 49, 80), "(Not currently used)");
-    EXPECT_EQ(clerk.beeps(), 3);
-    clerk.type("2083<F9>");
-    EXPECT_EQ(BytesAt(office.control(), 56, 75), "0012.00       072083");
+    EXPECT_EQ(clerk.TakeBeeps(), 3);
+    clerk.Type("2083<F9>");
+    EXPECT_EQ(BytesAt(office.Control(), 56, 75), "0012.00       072083");
 }
 
 class StoredPeriod : public testing::Test {
@@ -132,12 +132,12 @@ protected:
 
     /// Changes the month, and gets past the warning.
     static void Attempt(Operator& someone) {
-        someone.type(Pass(2) + "4<F9><Enter>");
+        someone.Type(Pass(2) + "4<F9><Enter>");
         EXPECT_EQ(someone.row(17),
                   Centred("***Warning you should never change the accounting period.  Only the"));
         EXPECT_EQ(someone.row(18),
                   Centred("Ordax Supervisor with the Support staff can change it. Press ESC."));
-        someone.type("<Esc>");
+        someone.Type("<Esc>");
     }
 
     static auto IsBackAtTheStoredPeriod() {
@@ -149,25 +149,25 @@ protected:
 
 TEST_F(StoredPeriod, NobodyMayChangeItUntilASupervisorIsNamed) {
     Operator clerk{office, At("A01")};
-    EXPECT_THAT(clerk.type("9000<Enter>"), AllOf(HasCursorAt(7, 41), Shows("*** MEMO account not allowed")));
-    Attempt(clerk.type("1200"));
+    EXPECT_THAT(clerk.Type("9000<Enter>"), AllOf(HasCursorAt(7, 41), Shows("*** MEMO account not allowed")));
+    Attempt(clerk.Type("1200"));
     EXPECT_THAT(clerk, IsBackAtTheStoredPeriod());
-    EXPECT_THAT(clerk.type("<F9>"), IsIn("ORDMENU"));
+    EXPECT_THAT(clerk.Type("<F9>"), IsIn("ORDMENU"));
 }
 
 TEST_F(StoredPeriod, OnlyTheSupervisorsStationMayChangeItWithAWordThatIsNotShown) {
-    office.write("SUPERVSR.INI", "supervisor_station = S01\nperiod_change_word = QZ\n");
+    office.Write("SUPERVSR.INI", "supervisor_station = S01\nperiod_change_word = QZ\n");
     Operator clerk{office, At("A01")};
     Attempt(clerk);
     EXPECT_THAT(clerk, IsBackAtTheStoredPeriod());
 
     Operator supervisor{office, At("S01")};
     Attempt(supervisor);
-    EXPECT_THAT(supervisor.type("qzz<Enter>"), IsBackAtTheStoredPeriod());
-    Attempt(supervisor.type("<PgUp>"));
-    EXPECT_EQ(Mid(supervisor.type("qz").row(11), 41, 80), "04-2026");
-    supervisor.type("<Enter>");
-    EXPECT_EQ(BytesAt(office.control(), 70, 75), "042026");
+    EXPECT_THAT(supervisor.Type("qzz<Enter>"), IsBackAtTheStoredPeriod());
+    Attempt(supervisor.Type("<PgUp>"));
+    EXPECT_EQ(Mid(supervisor.Type("qz").row(11), 41, 80), "04-2026");
+    supervisor.Type("<Enter>");
+    EXPECT_EQ(BytesAt(office.Control(), 70, 75), "042026");
 }
 
 }  // namespace

@@ -12,27 +12,27 @@ protected:
 };
 
 TEST_F(MediaTypeEntry, EveryFieldGoesToItsOwnBytes) {
-    clerk.type(
+    clerk.Type(
         "<F1>63<Enter>web<Enter>Banners<Enter>102<Enter>Tom<Enter>po 1<Enter>g<Enter>b<Enter>s<Enter>n<Enter>");
-    clerk.type("5<Enter>1200<Enter>100<Enter>7.5<Enter>1250<Enter>200<Enter>");
-    clerk.type("4000<Enter>300<Enter>4100<Enter>400<Enter>");
-    EXPECT_EQ(ImageOf(office.records(MediaTypeFile()).back()),
+    clerk.Type("5<Enter>1200<Enter>100<Enter>7.5<Enter>1250<Enter>200<Enter>");
+    clerk.Type("4000<Enter>300<Enter>4100<Enter>400<Enter>");
+    EXPECT_EQ(ImageOf(office.Records(MediaTypeFile()).back()),
               Concat("0063WEB         ", LeftJustify("Banners", 44), "102", LeftJustify("Tom", 32),
                      LeftJustify("PO 1", 20), "GBSN", "05.001200.00100", "07.501250.00200", "4100.00400",
                      "4000.00300", "0305261407", Blanks(28)));
 }
 
 TEST_F(MediaTypeEntry, ANewTypeStartsFromTheClientsDefaultRecordOrElseTheControlRecord) {
-    clerk.type("<F4>12<F9><F2>" + Pass(6) + "c<Enter>z<F9><Esc>");
-    clerk.type("<F1>12<Enter>");
+    clerk.Type("<F4>12<F9><F2>" + Pass(6) + "c<Enter>z<F9><Esc>");
+    clerk.Type("<F1>12<Enter>");
     EXPECT_EQ(TextAt(clerk, 6, 27, 12) + TextAt(clerk, 7, 27, 12), Blanks(24));
     EXPECT_EQ(TextAt(clerk, 11, 27, 7), "PO 7731");
     EXPECT_EQ(TextAt(clerk, 13, 27, 1) + TextAt(clerk, 14, 27, 1), "CZ");
 
-    EXPECT_EQ(TextAt(clerk.type("web<Up><Enter>"), 6, 27, 3), "WEB")
+    EXPECT_EQ(TextAt(clerk.Type("web<Up><Enter>"), 6, 27, 3), "WEB")
         << "the same client is not filled in again";
 
-    clerk.type("<Up>25<Enter>");
+    clerk.Type("<Up>25<Enter>");
     EXPECT_EQ(TextAt(clerk, 6, 27, 3) + TextAt(clerk, 7, 27, 3) + TextAt(clerk, 11, 27, 3), Blanks(9));
     EXPECT_EQ(TextAt(clerk, 13, 27, 1) + TextAt(clerk, 14, 27, 1), "GZ");
     EXPECT_EQ(clerk.row(19), "     Markup               17.65%    4200.00             300");
@@ -55,14 +55,14 @@ TEST_F(MediaTypeEntry, CodesMustBeOnFileExceptTheAgencysOwn) {
         {"499", 23, 24, "499 *** Not in file ***", 1},
     };
     for (const auto& [keys, row, column, text, beeps] : steps) {
-        EXPECT_EQ(Mid(clerk.type(keys + "<Enter>").row(row), column, 80), text);
-        EXPECT_EQ(clerk.beeps(), beeps) << text;
+        EXPECT_EQ(Mid(clerk.Type(keys + "<Enter>").row(row), column, 80), text);
+        EXPECT_EQ(clerk.TakeBeeps(), beeps) << text;
     }
 }
 
 TEST(MediaTypeMethods, EachRequiresTheDefaultsOfItsOwnLines) {
     const Office office;
-    office.store(ControlRecord{});
+    office.Store(ControlRecord{});
     Operator clerk{office, {.program = "TYPENTRY"}};
     const std::pair<const char*, std::set<int>> rowsByMethod[] = {
         {"n", {22}},         {"g", {15, 19, 20, 22}}, {"o", {19, 20, 21, 22}},
@@ -70,23 +70,23 @@ TEST(MediaTypeMethods, EachRequiresTheDefaultsOfItsOwnLines) {
     };
     const std::map<int, std::string> valueByColumn{{37, "4000"}, {57, "100"}};
     for (const auto& [method, rows] : rowsByMethod) {
-        clerk.type(Concat("<F1>25<Enter>", method, "<Enter>Banners<Enter>102", Pass(3), method, "<F9>"));
+        clerk.Type(Concat("<F1>25<Enter>", method, "<Enter>Banners<Enter>102", Pass(3), method, "<F9>"));
         std::set<int> required;
         for (int stops = 0; stops < 12 && clerk.cursor().first > 5; ++stops) {
             const auto [row, column] = clerk.cursor();
             required.insert(row);
-            clerk.type((column != 27 ? valueByColumn.at(column) : row == 15 ? "s" : "15") + "<F9>");
+            clerk.Type((column != 27 ? valueByColumn.at(column) : row == 15 ? "s" : "15") + "<F9>");
         }
         EXPECT_EQ(required, rows) << method;
-        clerk.type("<Esc>");
+        clerk.Type("<Esc>");
     }
 }
 
 TEST_F(MediaTypeEntry, OnlyGrossBillingKeepsAPresentationButASearchCanAlwaysAskForOne) {
-    EXPECT_THAT(clerk.type("<F1>12<Enter>web<Enter>Banners" + Pass(4) + "n" + Pass(2)), HasCursorAt(16, 27));
-    clerk.type("<F9><Esc>");
-    EXPECT_EQ(BytesAt(office.records(MediaTypeFile()).back(), 116, 119), "N  Y");
-    EXPECT_THAT(clerk.type("<F4>" + Pass(8) + "s<F9>"), Shows("Magazine advertising"));
+    EXPECT_THAT(clerk.Type("<F1>12<Enter>web<Enter>Banners" + Pass(4) + "n" + Pass(2)), HasCursorAt(16, 27));
+    clerk.Type("<F9><Esc>");
+    EXPECT_EQ(BytesAt(office.Records(MediaTypeFile()).back(), 116, 119), "N  Y");
+    EXPECT_THAT(clerk.Type("<F4>" + Pass(8) + "s<F9>"), Shows("Magazine advertising"));
 }
 
 }  // namespace

@@ -24,73 +24,73 @@ std::string Key(int number) { return ZeroFilled(number, 16); }
 
 class Index : public testing::Test {
 protected:
-    IndexEngine create(int keyLength) const {
+    IndexEngine Create(int keyLength) const {
         return IndexEngine::IndexCreate(office.files(), kName, keyLength);
     }
-    IndexEngine open() const { return IndexEngine::IndexOpen(office.files(), kName); }
+    IndexEngine Open() const { return IndexEngine::IndexOpen(office.files(), kName); }
 
-    IndexEngine withKeysUpTo(int last) const {
-        IndexEngine index = create(16);
+    IndexEngine WithKeysUpTo(int last) const {
+        IndexEngine index = Create(16);
         for (int number = 1; number <= last; ++number) index.IndexAdd(Key(number));
         return index;
     }
 
-    std::string bytesOf(IndexEngine&& index) const {
+    std::string BytesOf(IndexEngine&& index) const {
         index.IndexClose();
-        return office.read(kName);
+        return office.Read(kName);
     }
 
-    TreeReader treeOf(IndexEngine& index) const {
+    TreeReader TreeOf(IndexEngine& index) const {
         index.IndexClose();
-        return TreeReader{office.read(kName)};
+        return TreeReader{office.Read(kName)};
     }
 
-    void patch(int record, int byte, std::string_view bytes) const {
-        office.files().open(kName, OpenMode::Update).write((record - 1) * 256 + byte - 1, bytes);
+    void Patch(int record, int byte, std::string_view bytes) const {
+        office.files().Open(kName, OpenMode::Update).Write((record - 1) * 256 + byte - 1, bytes);
     }
 
     const Office office{Contents::Nothing};
 };
 
 TEST_F(Index, ANewOneIsAHeaderAndALeafWithTheSentinel) {
-    office.write(kName, Repeat('x', 2000));
-    const std::string bytes = bytesOf(create(16));
+    office.Write(kName, Repeat('x', 2000));
+    const std::string bytes = BytesOf(Create(16));
     ASSERT_EQ(bytes.size(), 512);
     EXPECT_EQ(bytes.substr(0, 19), "C\2\0\0\1\x10\0\xFC\0\x7E\0\0\0\0\0\2\0\0\0"s);
     EXPECT_EQ(bytes.substr(256, 255), "D\x12\0"s + Repeat('\xFF', 16) + "\0\0"s + Blanks(234));
-    EXPECT_THAT(open().IndexFirst(), NotFoundAt(0));
+    EXPECT_THAT(Open().IndexFirst(), NotFoundAt(0));
 
     for (const auto& [keyLength, area, split] : {std::tuple{18, 240, 120}, {27, 232, 116}, {11, 247, 117}}) {
-        const TreeReader tree{bytesOf(create(keyLength))};
+        const TreeReader tree{BytesOf(Create(keyLength))};
         EXPECT_EQ(tree.number(1, 8), area);
         EXPECT_EQ(tree.number(1, 10), split);
     }
 }
 
 TEST_F(Index, AFullRootGivesItsLowerHalfToANewNodeUnderANewRoot) {
-    EXPECT_EQ(bytesOf(withKeysUpTo(13)).size(), 512);
-    patch(1, 21, "the manager's");
-    IndexEngine index = open();
+    EXPECT_EQ(BytesOf(WithKeysUpTo(13)).size(), 512);
+    Patch(1, 21, "the manager's");
+    IndexEngine index = Open();
     EXPECT_EQ(index.IndexAdd(Key(14)), 14);
 
-    const TreeReader tree = treeOf(index);
+    const TreeReader tree = TreeOf(index);
     EXPECT_EQ(tree.number(1, 2), 4);
-    EXPECT_THAT(tree.entriesOf(4), ElementsAre(KeyAndNumber{Key(7), 3}, KeyAndNumber{Repeat('\xFF', 16), 2}));
-    EXPECT_EQ(tree.entriesOf(3).size(), 7);
-    EXPECT_EQ(tree.entriesOf(2).size(), 8);
-    EXPECT_EQ(office.read(kName).substr(20, 13), "the manager's");
+    EXPECT_THAT(tree.EntriesOf(4), ElementsAre(KeyAndNumber{Key(7), 3}, KeyAndNumber{Repeat('\xFF', 16), 2}));
+    EXPECT_EQ(tree.EntriesOf(3).size(), 7);
+    EXPECT_EQ(tree.EntriesOf(2).size(), 8);
+    EXPECT_EQ(office.Read(kName).substr(20, 13), "the manager's");
 }
 
 TEST_F(Index, ALeafThatEmptiesIsTheNextNodeToBeUsed) {
-    IndexEngine index = withKeysUpTo(14);
+    IndexEngine index = WithKeysUpTo(14);
     for (int number = 7; number >= 1; --number) index.IndexDelete(Key(number), number);
-    EXPECT_THAT(treeOf(index).freeNodes, ElementsAre(3));
+    EXPECT_THAT(TreeOf(index).freeNodes, ElementsAre(3));
     for (int number = 15; number <= 21; ++number) index.IndexAdd(Key(number));
-    EXPECT_THAT(treeOf(index).entriesOf(4).front(), KeyAndNumber(Key(14), 3));
+    EXPECT_THAT(TreeOf(index).EntriesOf(4).front(), KeyAndNumber(Key(14), 3));
 }
 
 TEST_F(Index, FindsPadTheirKeyPrefixesDoNotAndWalksStopAtEitherEnd) {
-    IndexEngine index = create(4);
+    IndexEngine index = Create(4);
     for (const char* key : {"AB\x01", "AB", "C"}) index.IndexAdd(key);
     EXPECT_THAT(index.IndexFind("AB"), Found(2));
     EXPECT_THAT(index.IndexFindPrefix("AB"), Found(1));
@@ -106,23 +106,23 @@ TEST_F(Index, FindsPadTheirKeyPrefixesDoNotAndWalksStopAtEitherEnd) {
 }
 
 TEST_F(Index, AFileThatIsMissingOrBeginsWithZeroHoldsNoIndexAndIsLeftSo) {
-    EXPECT_FALSE(open().holdsIndex());
-    EXPECT_FALSE(office.files().exists(kName));
-    office.write(kName, "\0rest"s);
-    EXPECT_EQ(ErrorOf([&] { open().IndexFirst(); }), 247);
-    EXPECT_EQ(bytesOf(open()), "\0rest"s);
+    EXPECT_FALSE(Open().holdsIndex());
+    EXPECT_FALSE(office.files().Exists(kName));
+    office.Write(kName, "\0rest"s);
+    EXPECT_EQ(ErrorOf([&] { Open().IndexFirst(); }), 247);
+    EXPECT_EQ(BytesOf(Open()), "\0rest"s);
 }
 
 TEST_F(Index, NeedingRecord32768OfEitherFileIsError61AndChangesNothing) {
     for (const int counter : {12, 16}) {  // The last data record, and the last node.
-        bytesOf(withKeysUpTo(13));
-        office.files().open(kName, OpenMode::Update).reserve(32767 * 256);
+        BytesOf(WithKeysUpTo(13));
+        office.files().Open(kName, OpenMode::Update).Reserve(32767 * 256);
         // A root that splits needs two nodes.
-        patch(1, counter, counter == 12 ? "\xFF\x7F" : "\xFE\x7F");
-        const std::string before = office.read(kName);
-        IndexEngine index = open();
+        Patch(1, counter, counter == 12 ? "\xFF\x7F" : "\xFE\x7F");
+        const std::string before = office.Read(kName);
+        IndexEngine index = Open();
         EXPECT_EQ(ErrorOf([&] { index.IndexAdd(Key(14)); }), 61);
-        EXPECT_TRUE(bytesOf(std::move(index)) == before);
+        EXPECT_TRUE(BytesOf(std::move(index)) == before);
     }
 }
 
@@ -137,7 +137,7 @@ void UseInEveryWay(IndexEngine index) {
 
 TEST_F(Index, EachKindOfDamageIsError247) {
     // The root is record 4, over the leaves 3 and 2.
-    const std::string sound = bytesOf(withKeysUpTo(14));
+    const std::string sound = BytesOf(WithKeysUpTo(14));
     const std::tuple<const char*, int, int, std::string> cases[]{
         {"not a header", 1, 1, "X"},
         {"root outside the file", 1, 2, "\x09"},
@@ -155,16 +155,16 @@ TEST_F(Index, EachKindOfDamageIsError247) {
         {"no sentinel", 2, 2, "\x7E"},
     };
     for (const auto& [damage, record, byte, bytes] : cases) {
-        office.write(kName, sound);
-        patch(record, byte, bytes);
-        EXPECT_EQ(ErrorOf([&] { UseInEveryWay(open()); }), 247) << damage;
+        office.Write(kName, sound);
+        Patch(record, byte, bytes);
+        EXPECT_EQ(ErrorOf([&] { UseInEveryWay(Open()); }), 247) << damage;
     }
 }
 
 TEST_F(Index, NoScramblingMakesItCrashOrWalkForEver) {
-    IndexEngine index = withKeysUpTo(130);
+    IndexEngine index = WithKeysUpTo(130);
     for (int number = 50; number < 70; ++number) index.IndexDeleteAndFree(Key(number), number);
-    const std::string sound = bytesOf(std::move(index));
+    const std::string sound = BytesOf(std::move(index));
     std::mt19937 random{7};
     for (int trial = 0; trial < 400; ++trial) {
         std::string bytes = sound;
@@ -173,8 +173,8 @@ TEST_F(Index, NoScramblingMakesItCrashOrWalkForEver) {
             const std::size_t within = random() % 4 == 0 ? random() % 19 : 1 + random() % 15 * 18;
             bytes[random() % (bytes.size() / 256) * 256 + within] = static_cast<char>(random() % 24);
         }
-        office.write(kName, bytes);
-        EXPECT_THAT(ErrorOf([&] { UseInEveryWay(open()); }), AnyOf(0, 247)) << trial;
+        office.Write(kName, bytes);
+        EXPECT_THAT(ErrorOf([&] { UseInEveryWay(Open()); }), AnyOf(0, 247)) << trial;
     }
 }
 
@@ -183,27 +183,27 @@ TEST_F(Index, NoScramblingMakesItCrashOrWalkForEver) {
 class IndexAndModel : public Index, public testing::WithParamInterface<int> {
 protected:
     /// Few enough that many are equal, and with bytes above 127.
-    std::string anyKey() {
+    std::string AnyKey() {
         constexpr std::string_view kBytes{"\0 AZ\x7F\x80\xFE", 7};
         std::string key;
         for (int i = 0; i < 3; ++i) key += kBytes[random() % kBytes.size()];
         return LeftJustify(key, GetParam());
     }
 
-    void expectToHandOut(int number, const std::string& key) {
+    void ExpectToHandOut(int number, const std::string& key) {
         ASSERT_EQ(number, freed.empty() ? ++lastNumber : freed.front());
         if (!freed.empty()) freed.erase(freed.begin());
         model.emplace_hint(model.lower_bound(key), key, number);  // Before its equals.
     }
 
-    void deleteAny(IndexEngine& index) {
+    void DeleteAny(IndexEngine& index) {
         const auto entry = std::next(model.begin(), random() % model.size());
         const auto [key, number] = *entry;
         ASSERT_EQ(index.IndexDeleteAndFree(key, lastNumber + 1), IndexStatus::IndexNotFound);
         model.erase(entry);
         if (random() % 4 == 0) {
             ASSERT_EQ(index.IndexDelete(key, number), IndexStatus::IndexOk);
-            const std::string other = anyKey();
+            const std::string other = AnyKey();
             index.IndexInsert(other, number);
             model.emplace_hint(model.lower_bound(other), other, number);
         } else {
@@ -212,8 +212,8 @@ protected:
         }
     }
 
-    void findAndWalk(IndexEngine& index) {
-        const std::string prefix = anyKey().substr(0, 1 + random() % 3);
+    void FindAndWalk(IndexEngine& index) {
+        const std::string prefix = AnyKey().substr(0, 1 + random() % 3);
         auto entry = model.lower_bound(prefix);
         const IndexResult found = index.IndexFindPrefix(prefix);
         ASSERT_EQ(found.recordNumber, entry == model.end() ? 0 : entry->second);
@@ -230,18 +230,18 @@ protected:
     }
 
     /// Adds and deletes at random until the index has `size` entries, and then checks the file.
-    void driftTo(std::size_t size) {
-        IndexEngine index = open();
+    void DriftTo(std::size_t size) {
+        IndexEngine index = Open();
         while (model.size() != size && !HasFailure()) {
             if (model.empty() || random() % 10 < (model.size() < size ? 7U : 2U)) {
-                const std::string key = anyKey();
-                expectToHandOut(index.IndexAdd(key), key);
+                const std::string key = AnyKey();
+                ExpectToHandOut(index.IndexAdd(key), key);
             } else {
-                deleteAny(index);
+                DeleteAny(index);
             }
-            if (random() % 4 == 0) findAndWalk(index);
+            if (random() % 4 == 0) FindAndWalk(index);
         }
-        const TreeReader tree = treeOf(index);
+        const TreeReader tree = TreeOf(index);
         EXPECT_EQ(tree.entries, std::vector<KeyAndNumber>(model.begin(), model.end()));
         EXPECT_EQ(tree.freeNumbers, freed);
         EXPECT_EQ(tree.number(1, 12), lastNumber);
@@ -256,8 +256,8 @@ protected:
 };
 
 TEST_P(IndexAndModel, AgreeWhileTheTreeGrowsEmptiesAndGrowsAgain) {
-    create(GetParam()).IndexClose();
-    for (const int size : {30, 200, 900, 1800, 900, 300, 20, 0, 500, 100, 1000}) driftTo(size);
+    Create(GetParam()).IndexClose();
+    for (const int size : {30, 200, 900, 1800, 900, 300, 20, 0, 500, 100, 1000}) DriftTo(size);
     EXPECT_GE(deepest, 2);
 }
 
@@ -266,18 +266,18 @@ TEST_P(IndexAndModel, AgreeOnAnIndexThatWasBuiltAtOnceAndChangedAfterwards) {
     std::vector<int> empty;
     for (int number = 1; number <= 900; ++number) {
         if (random() % 3 == 0) {
-            builder.addEmptyRecord();
+            builder.AddEmptyRecord();
             empty.push_back(++lastNumber);
         } else {
-            const std::string key = anyKey();
-            builder.addRecord(key);
-            expectToHandOut(number, key);
+            const std::string key = AnyKey();
+            builder.AddRecord(key);
+            ExpectToHandOut(number, key);
         }
     }
     freed = empty;
-    File file = office.files().open(kName, OpenMode::Replace);
-    std::move(builder).writeTo(file);
-    for (const std::size_t size : {model.size(), std::size_t{1000}, std::size_t{0}}) driftTo(size);
+    File file = office.files().Open(kName, OpenMode::Replace);
+    std::move(builder).WriteTo(file);
+    for (const std::size_t size : {model.size(), std::size_t{1000}, std::size_t{0}}) DriftTo(size);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyLength, IndexAndModel, testing::Values(3, 11, 16, 39, 61),

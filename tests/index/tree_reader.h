@@ -16,12 +16,12 @@ public:
     explicit TreeReader(std::string bytes) : bytes_{std::move(bytes)}, keyLength_{number(1, 6)} {
         EXPECT_EQ(kind(1), 'C');
         EXPECT_EQ(std::ssize(bytes_), 256 * number(1, 16));
-        readNode(number(1, 2), 0);
+        ReadNode(number(1, 2), 0);
         EXPECT_EQ(entries.back(), KeyAndNumber(std::string(keyLength_, '\xFF'), 0));
         entries.pop_back();
-        for (int node = number(1, 18); node != 0 && claim(node, "U"); node = number(node, 2))
+        for (int node = number(1, 18); node != 0 && Claim(node, "U"); node = number(node, 2))
             freeNodes.push_back(node);
-        for (int page = number(1, 14); page != 0 && claim(page, "P"); page = number(page, 2)) readPage(page);
+        for (int page = number(1, 14); page != 0 && Claim(page, "P"); page = number(page, 2)) ReadPage(page);
     }
 
     /// Records and the bytes within them count from 1.
@@ -31,7 +31,7 @@ public:
         return static_cast<unsigned char>(bytes_.at(at)) + 256 * static_cast<signed char>(bytes_.at(at + 1));
     }
 
-    std::vector<KeyAndNumber> entriesOf(int node) const {
+    std::vector<KeyAndNumber> EntriesOf(int node) const {
         const int used = number(node, 2);
         EXPECT_TRUE(used > 0 && used <= number(1, 8) && used % (keyLength_ + 2) == 0) << "node " << node;
         std::vector<KeyAndNumber> listed;
@@ -48,27 +48,27 @@ public:
     int leafDepth = -1;
 
 private:
-    bool claim(int record, std::string_view kinds) {
+    bool Claim(int record, std::string_view kinds) {
         const bool good = kinds.find(kind(record)) != std::string_view::npos && seen_.insert(record).second;
         EXPECT_TRUE(good) << "record " << record << " is of the wrong kind, or is used twice";
         return good;
     }
 
-    void readNode(int node, int depth) {
-        if (!claim(node, "DI")) return;
+    void ReadNode(int node, int depth) {
+        if (!Claim(node, "DI")) return;
         if (kind(node) == 'D' && leafDepth < 0) leafDepth = depth;
         EXPECT_EQ(kind(node) == 'D', depth == leafDepth) << "node " << node;
-        for (const auto& [key, pointer] : entriesOf(node)) {
+        for (const auto& [key, pointer] : EntriesOf(node)) {
             if (kind(node) == 'D') {
                 entries.emplace_back(key, pointer);
             } else {
-                readNode(pointer, depth + 1);
+                ReadNode(pointer, depth + 1);
                 EXPECT_EQ(key, entries.back().first) << "node " << node;
             }
         }
     }
 
-    void readPage(int page) {
+    void ReadPage(int page) {
         EXPECT_LE(number(page, 4), (number(1, 8) - 2) / 2);
         for (int place = number(page, 4); place > 0; --place)
             freeNumbers.push_back(number(page, 4 + 2 * place));

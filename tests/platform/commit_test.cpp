@@ -14,23 +14,23 @@ const Snapshot kAfter{
 
 const Reindexer kReindexer{[](const Files&, std::string_view, std::uint64_t) {},
                            [](const Files& files, std::string_view baseName) {
-                               files.writeAtomically("INDEX.DAT",
-                                                     "of " + files.readAll(Concat(baseName, ".DAT")));
+                               files.WriteAtomically("INDEX.DAT",
+                                                     "of " + files.ReadAll(Concat(baseName, ".DAT")));
                            }};
 
 void RunJob(const Files& files) {
-    files.writeAll("BOOKS.NEW", "new");
+    files.WriteAll("BOOKS.NEW", "new");
     Commit{"job"}
-        .replace("BOOKS.NEW", "BOOKS.DAT")
-        .patch("FLAGS.DAT", 2, " x")
-        .write("NOTE.DAT", kAwkwardBytes)
-        .remove("JOURNAL.DAT")
-        .reindex("BOOKS")
-        .run(files, kReindexer);
+        .Replace("BOOKS.NEW", "BOOKS.DAT")
+        .Patch("FLAGS.DAT", 2, " x")
+        .Write("NOTE.DAT", kAwkwardBytes)
+        .Remove("JOURNAL.DAT")
+        .Reindex("BOOKS")
+        .Run(files, kReindexer);
 }
 
 void Recover(const Files& files) {
-    if (const std::optional<Commit> commit = Commit::pending(files)) commit->finish(files, kReindexer);
+    if (const std::optional<Commit> commit = Commit::Pending(files)) commit->Finish(files, kReindexer);
 }
 
 bool DiesAt(int nth, const Office& office, void (*work)(const Files&)) {
@@ -48,28 +48,28 @@ TEST(Commit, IsAllOrNothingWhereverTheJobAndThenItsRecoveryDie) {
     bool committed = false;
     for (int nth = 1, died = true; died; ++nth) {
         const Office office{Contents::Nothing};
-        for (const auto& [name, content] : kBefore) office.write(name, content);
+        for (const auto& [name, content] : kBefore) office.Write(name, content);
         died = DiesAt(nth, office, RunJob);
 
-        committed = committed || Commit::isPending(office.files());
+        committed = committed || Commit::IsPending(office.files());
         for (int again = 1; DiesAt(again, office, Recover);) ++again;
-        EXPECT_EQ(office.snapshot(), committed ? kAfter : kBefore) << nth;
-        EXPECT_FALSE(Commit::isPending(office.files())) << nth;
+        EXPECT_EQ(office.Snapshot(), committed ? kAfter : kBefore) << nth;
+        EXPECT_FALSE(Commit::IsPending(office.files())) << nth;
     }
     EXPECT_TRUE(committed);
 }
 
 TEST(Commit, FlushesEachThingBeforeAnythingReliesOnIt) {
     const Office office{Contents::Nothing};
-    office.write("BOOKS.NEW", "new");
-    office.write("BOOKS.DAT", "old");
+    office.Write("BOOKS.NEW", "new");
+    office.Write("BOOKS.DAT", "old");
     std::vector<std::string> changes;
     const Files files{office.path(), [&](Change change, std::string_view name) {
                           if (change == Change::Flush) changes.push_back(Concat("flush /", name));
                           if (change == Change::Rename) changes.push_back(Concat("rename to ", name));
                           if (change == Change::Remove) changes.push_back(Concat("remove ", name));
                       }};
-    Commit{"job"}.reindex("BOOKS").replace("BOOKS.NEW", "BOOKS.DAT").run(files, kReindexer);
+    Commit{"job"}.Reindex("BOOKS").Replace("BOOKS.NEW", "BOOKS.DAT").Run(files, kReindexer);
     EXPECT_THAT(changes, testing::ElementsAre("flush /BOOKS.NEW", "flush /", "flush /ORDAX.CMT.TMP",
                                               "rename to ORDAX.CMT", "flush /", "flush /INDEX.DAT.TMP",
                                               "rename to INDEX.DAT", "flush /", "rename to BOOKS.DAT",
@@ -78,15 +78,15 @@ TEST(Commit, FlushesEachThingBeforeAnythingReliesOnIt) {
 
 TEST(Commit, ADamagedRecordIsNeverCarriedOut) {
     const Office office{Contents::Nothing};
-    office.write("BOOKS.DAT", "old");
+    office.Write("BOOKS.DAT", "old");
     for (const char* rest :
          {"", "erase X 0 \nend\n", "write X 0 %4\nend\n", "patch X -1 a\nend\n", "replace X 0 %1B\nend\n"}) {
-        office.write(kCommitRecord, Concat("job\n\nremove BOOKS.DAT 0 \n", rest));
+        office.Write(kCommitRecord, Concat("job\n\nremove BOOKS.DAT 0 \n", rest));
         EXPECT_NE(ErrorOf([&] { Recover(office.files()); }), 0) << rest;
-        EXPECT_TRUE(office.files().exists("BOOKS.DAT")) << rest;
+        EXPECT_TRUE(office.files().Exists("BOOKS.DAT")) << rest;
     }
-    office.write(kCommitRecord, "\x1b[2Jjob\n\nend\n");
-    EXPECT_EQ(Commit::pending(office.files())->job(), "?[2Jjob");
+    office.Write(kCommitRecord, "\x1b[2Jjob\n\nend\n");
+    EXPECT_EQ(Commit::Pending(office.files())->job(), "?[2Jjob");
 }
 
 }  // namespace

@@ -49,46 +49,46 @@ protected:
     Console console{*this, *this};
 
 private:
-    void show(const Screen& /*screen*/) override { ++frames; }
-    std::optional<KeyCode> waitKey(std::optional<milliseconds> /*timeout*/) override { return pollKey(); }
-    std::optional<KeyCode> pollKey() override { return TakeKey(typed, false); }
-    void discardKeys() override { typed.clear(); }
-    void beep() override {}
-    void tone(int /*hertz*/, milliseconds /*duration*/) override {}
+    void Show(const Screen& /*screen*/) override { ++frames; }
+    std::optional<KeyCode> WaitKey(std::optional<milliseconds> /*timeout*/) override { return PollKey(); }
+    std::optional<KeyCode> PollKey() override { return TakeKey(typed, false); }
+    void DiscardKeys() override { typed.clear(); }
+    void Beep() override {}
+    void Tone(int /*hertz*/, milliseconds /*duration*/) override {}
     DateTime now() override { return {}; }
     milliseconds elapsed() override { return time; }
-    void sleep(milliseconds duration) override { time += duration; }
+    void Sleep(milliseconds duration) override { time += duration; }
 };
 
 TEST_F(ConsoleOnAScript, TextWrapsAtColumn80AndNeverScrolls) {
-    console.printAt(24, 80, "ab");
-    console.printAt(25, 80, "cd");
+    console.PrintAt(24, 80, "ab");
+    console.PrintAt(25, 80, "cd");
     const auto& cells = console.screen().cells;
     EXPECT_EQ((std::string{cells[23][79].glyph, cells[24][0].glyph, cells[24][79].glyph}), "abc");
 }
 
 TEST_F(ConsoleOnAScript, ACounterIsShownAtMostThirtyTimesASecondAndAlwaysBeforeAWait) {
-    for (; time <= milliseconds{1000}; ++time) console.pollKey();
+    for (; time <= milliseconds{1000}; ++time) console.PollKey();
     EXPECT_THAT(frames, testing::AllOf(testing::Ge(20), testing::Le(30)));
     frames = 0;
-    console.waitKey(milliseconds{1});
+    console.WaitKey(milliseconds{1});
     EXPECT_EQ(frames, 1);
 }
 
 TEST_F(ConsoleOnAScript, FunctionKeysTypeDigitsWhereAProgramAsksForThat) {
-    console.setFunctionKeys(FunctionKeys::Digits);
+    console.SetFunctionKeys(FunctionKeys::Digits);
     typed = "\033OP\033[21~\033[A";
     for (const KeyCode expected : {CharacterKey('1'), CharacterKey('0'), key::Up})
-        EXPECT_EQ(console.waitKey(), expected);
+        EXPECT_EQ(console.WaitKey(), expected);
 }
 
 TEST_F(ConsoleOnAScript, LookingForEscKeepsOtherKeysUnlessEscIsAmongThem) {
     typed = "ab";
-    EXPECT_FALSE(console.takeEscape());
-    EXPECT_EQ(console.waitKey(), CharacterKey('a'));
+    EXPECT_FALSE(console.TakeEscape());
+    EXPECT_EQ(console.WaitKey(), CharacterKey('a'));
     typed = "\033";
-    EXPECT_TRUE(console.takeEscape());
-    EXPECT_EQ(console.pollKey(), std::nullopt);
+    EXPECT_TRUE(console.TakeEscape());
+    EXPECT_EQ(console.PollKey(), std::nullopt);
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ protected:
 };
 
 TEST_F(DataDirectory, NamesMatchWithoutRegardToCaseAndKeepTheirSpelling) {
-    office.write("MBEXT.DAT", "old");
-    EXPECT_EQ(office.read("mbext.dat"), "old");
-    office.write("work.new", "new");
-    files.rename("WORK.NEW", "MbExt.Dat");
-    EXPECT_THAT(office.snapshot(""), ElementsAre(Pair("MBEXT.DAT", "new")));
-    files.remove("mbext.dat");
-    EXPECT_THAT(files.list(), ElementsAre());
+    office.Write("MBEXT.DAT", "old");
+    EXPECT_EQ(office.Read("mbext.dat"), "old");
+    office.Write("work.new", "new");
+    files.Rename("WORK.NEW", "MbExt.Dat");
+    EXPECT_THAT(office.Snapshot(""), ElementsAre(Pair("MBEXT.DAT", "new")));
+    files.Remove("mbext.dat");
+    EXPECT_THAT(files.List(), ElementsAre());
 }
 
 TEST_F(DataDirectory, AFailureHasTheNumberThatTheProgramsKnow) {
@@ -33,21 +33,21 @@ TEST_F(DataDirectory, AFailureHasTheNumberThatTheProgramsKnow) {
     const std::pair<const char*, int> cases[]{
         {"NONE.DAT", 53},    {"FOLDER.DAT", 57}, {"PIPE.DAT", 57}, {"../X.DAT", 64},
         {"/etc/passwd", 64}, {"..", 64},         {"C:X.DAT", 64},  {"", 64}};
-    for (const auto& [name, number] : cases) EXPECT_EQ(ErrorOf([&] { office.read(name); }), number) << name;
-    EXPECT_EQ(ErrorOf([] { Files{""}.writeAll("ANY.DAT", ""); }), 53);
+    for (const auto& [name, number] : cases) EXPECT_EQ(ErrorOf([&] { office.Read(name); }), number) << name;
+    EXPECT_EQ(ErrorOf([] { Files{""}.WriteAll("ANY.DAT", ""); }), 53);
 }
 
 TEST_F(DataDirectory, ALinkIsNeverFollowed) {
     const Office home{Contents::Nothing};
-    home.write("DIARY", "mine");
+    home.Write("DIARY", "mine");
     std::filesystem::create_symlink(home.path("DIARY"), office.path("LINK.DAT"));
     std::filesystem::create_symlink(home.path("NEW"), office.path("LOOSE.DAT"));
     for (const char* name : {"LINK.DAT", "LOOSE.DAT"}) {
         for (const OpenMode mode : {OpenMode::Read, OpenMode::Update, OpenMode::UpdateOrCreate})
-            EXPECT_EQ(ErrorOf([&] { files.open(name, mode); }), 57) << name;
-        office.write(name, "theirs");
+            EXPECT_EQ(ErrorOf([&] { files.Open(name, mode); }), 57) << name;
+        office.Write(name, "theirs");
     }
-    EXPECT_THAT(home.snapshot(""), ElementsAre(Pair("DIARY", "mine")));
+    EXPECT_THAT(home.Snapshot(""), ElementsAre(Pair("DIARY", "mine")));
 }
 
 TEST_F(DataDirectory, AReplacedFileKeepsItsPermissionsAndANewOneIsTheGroupsIfTheDirectoryIs) {
@@ -56,27 +56,27 @@ TEST_F(DataDirectory, AReplacedFileKeepsItsPermissionsAndANewOneIsTheGroupsIfThe
         return std::filesystem::status(office.path(name)).permissions();
     };
     const mode_t usual = ::umask(077);
-    office.write("LIVE.DAT", "old");
+    office.Write("LIVE.DAT", "old");
     EXPECT_EQ(permissionsOf("LIVE.DAT"), perms{0600});
     std::filesystem::permissions(office.path("LIVE.DAT"), perms{0664});
-    files.writeAtomically("LIVE.DAT", "new");
+    files.WriteAtomically("LIVE.DAT", "new");
     EXPECT_EQ(permissionsOf("LIVE.DAT"), perms{0664});
 
     std::filesystem::permissions(office.path(), perms{0770});
-    office.write("NEW.DAT", "");
-    files.open("SECRET.INI", OpenMode::ReplacePrivate);
+    office.Write("NEW.DAT", "");
+    files.Open("SECRET.INI", OpenMode::ReplacePrivate);
     EXPECT_EQ(permissionsOf("NEW.DAT"), perms{0660});
     EXPECT_EQ(permissionsOf("SECRET.INI"), perms{0600});
     ::umask(usual);
 }
 
 TEST_F(DataDirectory, AnAtomicWriteThatFailsLeavesTheOldContentAndNoDraft) {
-    office.write("LIVE.DAT", "old");
+    office.Write("LIVE.DAT", "old");
     int nth = 1;
-    for (; ErrorOf([&] { Files{office.path(), FailureAt(nth)}.writeAtomically("LIVE.DAT", "new"); }); ++nth)
-        EXPECT_THAT(office.snapshot(""), ElementsAre(Pair("LIVE.DAT", "old"))) << nth;
+    for (; ErrorOf([&] { Files{office.path(), FailureAt(nth)}.WriteAtomically("LIVE.DAT", "new"); }); ++nth)
+        EXPECT_THAT(office.Snapshot(""), ElementsAre(Pair("LIVE.DAT", "old"))) << nth;
     EXPECT_GT(nth, 1);
-    EXPECT_THAT(office.snapshot(""), ElementsAre(Pair("LIVE.DAT", "new")));
+    EXPECT_THAT(office.Snapshot(""), ElementsAre(Pair("LIVE.DAT", "new")));
 }
 
 TEST_F(DataDirectory, EveryKindOfBufferingWritesTheSameFile) {
@@ -86,25 +86,25 @@ TEST_F(DataDirectory, EveryKindOfBufferingWritesTheSameFile) {
 
     for (const Buffering buffering : {Buffering::Whole, Buffering::Sparse, Buffering::Stream}) {
         RecordFile<Text<476>> file{files, "WORK.DAT", OpenMode::Replace, buffering};
-        for (const Text<476>& record : expected) file.append(record);
-        for (const int number : {138, 1, kRecords}) file.write(number, expected[number - 1] = "changed");
-        EXPECT_EQ(file.read(2), expected[1]);
-        file.flush();
-        EXPECT_TRUE(office.read("WORK.DAT") == Office::Images(expected));
+        for (const Text<476>& record : expected) file.Append(record);
+        for (const int number : {138, 1, kRecords}) file.Write(number, expected[number - 1] = "changed");
+        EXPECT_EQ(file.Read(2), expected[1]);
+        file.Flush();
+        EXPECT_TRUE(office.Read("WORK.DAT") == Office::Images(expected));
     }
 }
 
 TEST_F(DataDirectory, ARecordFileEndsAtRecord32767AndNeverInsideARecord) {
-    office.write("TORN.DAT", "..?");
-    EXPECT_EQ(ErrorOf([&] { RecordFile<Text<2>>{files, "TORN.DAT"}.append(Text<2>{"no"}); }), 62);
+    office.Write("TORN.DAT", "..?");
+    EXPECT_EQ(ErrorOf([&] { RecordFile<Text<2>>{files, "TORN.DAT"}.Append(Text<2>{"no"}); }), 62);
 
-    office.write("FULL.DAT", Repeat('.', 2 * 32766));
+    office.Write("FULL.DAT", Repeat('.', 2 * 32766));
     RecordFile<Text<2>> file{files, "FULL.DAT"};
-    EXPECT_EQ(ErrorOf([&] { file.read(32767); }), 62);
-    EXPECT_EQ(file.append(Text<2>{"ok"}), 32767);
-    EXPECT_EQ(ErrorOf([&] { file.append(Text<2>{"no"}); }), 61);
-    file.flush();
-    EXPECT_TRUE(office.read("FULL.DAT") == Repeat('.', 2 * 32766) + "ok");
+    EXPECT_EQ(ErrorOf([&] { file.Read(32767); }), 62);
+    EXPECT_EQ(file.Append(Text<2>{"ok"}), 32767);
+    EXPECT_EQ(ErrorOf([&] { file.Append(Text<2>{"no"}); }), 61);
+    file.Flush();
+    EXPECT_TRUE(office.Read("FULL.DAT") == Repeat('.', 2 * 32766) + "ok");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(HostServices, TheLimitOnOpenFilesIsRaisedAndPutBack) {
 
 TEST(HostServices, TheOpenTestTellsAMissingFileFromAMissingDirectory) {
     const Office office{Contents::Nothing};
-    office.write("THERE.DAT", "");
+    office.Write("THERE.DAT", "");
     EXPECT_EQ(FileOpenTest(office.files(), "there.dat"), OpenTestResult{0});
     EXPECT_EQ(FileOpenTest(office.files(), "GONE.DAT"), OpenTestResult{2});
     EXPECT_EQ(FileOpenTest(Files{office.path("gone/")}, "THERE.DAT"), OpenTestResult{3});

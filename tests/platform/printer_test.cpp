@@ -11,22 +11,22 @@ using testing::ElementsAre;
 
 class Printer : public testing::Test {
 protected:
-    void withJob(const std::function<void(PrintJob&)>& work) const {
+    void WithJob(const std::function<void(PrintJob&)>& work) const {
         Operator{office, {.program = "INVPRINT", .instead = [&](Workstation& station) {
                               PrintJob job{station};
                               work(job);
-                              return HandOver::end();
+                              return HandOver::End();
                           }}};
     }
 
     /// Returns the number of the error; 0 when there was none.
-    int print(std::string_view text) const {
+    int Print(std::string_view text) const {
         int error = 0;
-        withJob([&](PrintJob& job) {
+        WithJob([&](PrintJob& job) {
             error = ErrorOf([&] {
-                job.open();
-                job.queue(text);
-                job.close();
+                job.Open();
+                job.Queue(text);
+                job.Close();
             });
         });
         return error;
@@ -37,13 +37,13 @@ protected:
 };
 
 TEST_F(Printer, EachJobThatPrintsSomethingGetsTheNextNumber) {
-    print("first");
-    print("");
-    folder.writeAll("000041-RECONPR.txt", "kept");
-    print("second");
-    EXPECT_THAT(folder.list(),
+    Print("first");
+    Print("");
+    folder.WriteAll("000041-RECONPR.txt", "kept");
+    Print("second");
+    EXPECT_THAT(folder.List(),
                 ElementsAre("000001-INVPRINT.txt", "000041-RECONPR.txt", "000042-INVPRINT.txt"));
-    EXPECT_THAT(office.printJobs(), ElementsAre("first", "kept", "second"));
+    EXPECT_THAT(office.PrintJobs(), ElementsAre("first", "kept", "second"));
 }
 
 TEST_F(Printer, OneThatIsMissingOrFullOrWhoseCommandFailsIsAPrinterError) {
@@ -54,32 +54,32 @@ TEST_F(Printer, OneThatIsMissingOrFullOrWhoseCommandFailsIsAPrinterError) {
                                                             {"print", "false", 25},
                                                             {"print", "no-such-command", 25}};
     for (const auto& [printer, command, error] : cases) {
-        office.set("printer", printer);
-        office.set("print_command", command);
-        EXPECT_EQ(print("page"), error) << printer << ' ' << command;
+        office.Set("printer", printer);
+        office.Set("print_command", command);
+        EXPECT_EQ(Print("page"), error) << printer << ' ' << command;
     }
 }
 
 TEST_F(Printer, TheCommandGetsTheFinishedFileAndNoShellReadsItsWords) {
     const Files spool{office.path("$HOME;spool/")};
     std::filesystem::create_directory(spool.dataPath());
-    office.set("print_command", "cp  -t " + spool.dataPath());
-    EXPECT_EQ(print("page"), 0);
-    EXPECT_EQ(spool.readAll("000001-INVPRINT.txt"), "page");
+    office.Set("print_command", "cp  -t " + spool.dataPath());
+    EXPECT_EQ(Print("page"), 0);
+    EXPECT_EQ(spool.ReadAll("000001-INVPRINT.txt"), "page");
 }
 
 TEST_F(Printer, AFailedWriteCanBeMadeAgainAndLosesNothing) {
-    withJob([&](PrintJob& job) {
-        job.open();
-        job.queue("one ");
+    WithJob([&](PrintJob& job) {
+        job.Open();
+        job.Queue("one ");
         std::filesystem::remove(folder.dataPath());
-        EXPECT_EQ(ErrorOf([&] { job.send(); }), 25);
+        EXPECT_EQ(ErrorOf([&] { job.Send(); }), 25);
         std::filesystem::create_directory(folder.dataPath());
-        job.send();
-        job.queue("two");
-        job.close();
+        job.Send();
+        job.Queue("two");
+        job.Close();
     });
-    EXPECT_THAT(office.printJobs(), ElementsAre("one two"));
+    EXPECT_THAT(office.PrintJobs(), ElementsAre("one two"));
 }
 
 }  // namespace

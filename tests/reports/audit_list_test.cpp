@@ -75,13 +75,13 @@ Lines Totals(std::string_view figures) {
 
 Lines ListOf(const std::vector<AuditRecord>& log) {
     const ReportOffice office;
-    office.write(kLog, Office::Images(log));
-    return office.print("AUDITPR", "P");
+    office.Write(kLog, Office::Images(log));
+    return office.Print("AUDITPR", "P");
 }
 
 /// Deletes the first of two or more charges in the charge entry program, which logs it.
 void DeleteACharge(Operator& clerk) {
-    EXPECT_THAT(clerk.type("1S<F9><F3>y<Enter><Esc><Esc>"), IsIn("ORDMENU"));
+    EXPECT_THAT(clerk.Type("1S<F9><F3>y<Enter><Esc><Esc>"), IsIn("ORDMENU"));
 }
 
 TEST(AuditList, ShowsEachEntryAsItWasLoggedAndTotalsTheirNetEffect) {
@@ -129,9 +129,9 @@ TEST(AuditList, NoEntryBeginsAfterLineFiftyFourAndNoTotalsAfterLineFortyNine) {
 
 TEST(AuditList, PrintsBothDatesDayFirstWhereTheOfficeDoes) {
     const ReportOffice office;
-    office.set("date_order", "day-first");
-    office.write(kLog, ImageOf(Logged(Discounted(RadioCharges(1)[0], "041526"))));
-    const Lines printed = office.print("AUDITPR", "P");
+    office.Set("date_order", "day-first");
+    office.Write(kLog, ImageOf(Logged(Discounted(RadioCharges(1)[0], "041526"))));
+    const Lines printed = office.Print("AUDITPR", "P");
     EXPECT_THAT(Column(printed, "ADDED", 10, 17), ElementsAre("27-02-26"));
     EXPECT_THAT(Column(printed, "09:45", 60, 67), ElementsAre("15-04-26"));
 }
@@ -140,41 +140,41 @@ TEST(AuditList, OnlyYesAfterAWholePrintDeletesTheLogAndChargeEntryThenStartsANew
     const ReportOffice office{RadioCharges(3)};
     Operator clerk{office};
     DeleteACharge(clerk);
-    const std::string log = office.read(kLog);
-    EXPECT_THAT(clerk.type("V<F9><Esc>"), IsIn("ORDMENU"));
-    EXPECT_THAT(clerk.type("VP").interruptAfter(0, "<Esc>").type("<F9>"), IsIn("ORDMENU"));
-    EXPECT_THAT(clerk.type("VP<F9>n<Enter>"), IsIn("ORDMENU"));
+    const std::string log = office.Read(kLog);
+    EXPECT_THAT(clerk.Type("V<F9><Esc>"), IsIn("ORDMENU"));
+    EXPECT_THAT(clerk.Type("VP").InterruptAfter(0, "<Esc>").Type("<F9>"), IsIn("ORDMENU"));
+    EXPECT_THAT(clerk.Type("VP<F9>n<Enter>"), IsIn("ORDMENU"));
 
-    clerk.type("VP<F9>");
+    clerk.Type("VP<F9>");
     EXPECT_EQ(clerk.row(13), "           Media Billing Data Entry Verification List is now printed.");
     for (const char* noAnswer : {"<Esc>", "<Enter>", "x<Enter>", "y<Backspace><Enter>"}) {
-        clerk.beeps();
-        EXPECT_EQ(clerk.type(noAnswer).row(14), kQuestion);
-        EXPECT_EQ(clerk.beeps(), 1) << noAnswer;
+        clerk.TakeBeeps();
+        EXPECT_EQ(clerk.Type(noAnswer).row(14), kQuestion);
+        EXPECT_EQ(clerk.TakeBeeps(), 1) << noAnswer;
     }
-    EXPECT_EQ(office.read(kLog), log);
+    EXPECT_EQ(office.Read(kLog), log);
 
-    EXPECT_THAT(clerk.type("y<Enter>"), IsIn("ORDMENU"));
-    EXPECT_FALSE(office.files().exists(kLog) || office.files().exists(kLogIndex));
+    EXPECT_THAT(clerk.Type("y<Enter>"), IsIn("ORDMENU"));
+    EXPECT_FALSE(office.files().Exists(kLog) || office.files().Exists(kLogIndex));
     DeleteACharge(clerk);
-    EXPECT_THAT(Column(office.print("AUDITPR", "P"), "C-00", 25, 42), ElementsAre("C-002"));
+    EXPECT_THAT(Column(office.Print("AUDITPR", "P"), "C-00", 25, 42), ElementsAre("C-002"));
 }
 
 TEST(AuditList, AGoodPrintIsNoFailureBecauseTheLogHasNoIndex) {
     const ReportOffice office;
-    office.write(kLog, ImageOf(Logged(RadioCharges(1)[0])));
-    EXPECT_THAT(Operator(office).type("VP<F9>Y<Enter>"), IsIn("ORDMENU"));
-    EXPECT_FALSE(office.files().exists(kLog));
+    office.Write(kLog, ImageOf(Logged(RadioCharges(1)[0])));
+    EXPECT_THAT(Operator(office).Type("VP<F9>Y<Enter>"), IsIn("ORDMENU"));
+    EXPECT_FALSE(office.files().Exists(kLog));
 }
 
 TEST(AuditList, WithoutALogPrintsOnePageAndLeavesAnEmptyLogThatChargeEntryCanUse) {
     const ReportOffice office{RadioCharges(2)};
     Operator clerk{office};
-    EXPECT_THAT(clerk.type("VP<F9>"), IsIn("ORDMENU"));
-    EXPECT_EQ(office.lastJob(), Joined({Header(1), {" ", "*** THERE ARE NO RECORDS TO PRINT. ***", "\f"}}));
-    EXPECT_THAT(office.read(kLog), IsEmpty());
+    EXPECT_THAT(clerk.Type("VP<F9>"), IsIn("ORDMENU"));
+    EXPECT_EQ(office.LastJob(), Joined({Header(1), {" ", "*** THERE ARE NO RECORDS TO PRINT. ***", "\f"}}));
+    EXPECT_THAT(office.Read(kLog), IsEmpty());
     DeleteACharge(clerk);
-    EXPECT_THAT(Column(office.print("AUDITPR", "P"), "C-00", 25, 42), ElementsAre("C-001"));
+    EXPECT_THAT(Column(office.Print("AUDITPR", "P"), "C-00", 25, 42), ElementsAre("C-001"));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST(MasterList, PrintsEveryValueOfAChargeInItsColumn) {
     charge.description[2] = "";
     const ReportOffice office{{charge}};
     EXPECT_EQ(
-        office.print("MASTLIST", kWholeMaster),
+        office.Print("MASTLIST", kWholeMaster),
         Joined({MasterHeader(1),
                 {At({{2, "0012"},
                      {8, "RADIO"},
@@ -103,15 +103,15 @@ TEST(MasterList, PrintsEveryValueOfAChargeInItsColumn) {
                  "Morning spots", "Second", "Fourth", "Ask Dana", " ", TotalsFor("0012", "RADIO 03/26", 1),
                  TotalsFor("0012", "RADIO", 1), TotalsFor("0012", "", 1), kClientRule, " ",
                  At({{20, "GRAND TOTAL ****"}, {59, kSums[0]}}), kLastLine}}));
-    office.set("date_order", "day-first");
-    EXPECT_THAT(Column(office.print("MASTLIST", kWholeMaster), "INVD", 43, 50), ElementsAre("15-04-26"));
+    office.Set("date_order", "day-first");
+    EXPECT_THAT(Column(office.Print("MASTLIST", kWholeMaster), "INVD", 43, 50), ElementsAre("15-04-26"));
 }
 
 TEST(MasterList, TotalsEachMonthMediaTypeAndClient) {
     const ReportOffice office{
         {Charge("0025", "TV", "0126", "C-4"), Charge("0012", "TRADE PAPERS", "0126", "C-3"),
          Charge("0012", "RADIO", "0126", "C-2"), Charge("0012", "RADIO", "1225", "C-1")}};
-    const Lines printed = office.print("MASTLIST", kWholeMaster);
+    const Lines printed = office.Print("MASTLIST", kWholeMaster);
     EXPECT_THAT(Column(printed, "C-", 8, 25), ElementsAre("C-1", "C-2", "C-3", "C-4"));
     EXPECT_THAT(Between(printed, 15, 16), ElementsAre(TotalsFor("0012", "RADIO 12/25", 1), " "));
     EXPECT_THAT(Between(printed, 22, 24),
@@ -128,18 +128,18 @@ TEST(MasterList, NoChargeBeginsAfterLineFiftyTwoAndAStopIsNotedBeforeANewPageToo
     std::vector<BillingRecord> charges = RadioCharges(10);
     charges[0].comments = charges[1].comments = "One more line";
     const ReportOffice office{charges};
-    const Lines printed = office.print("MASTLIST", kWholeMaster);
+    const Lines printed = office.Print("MASTLIST", kWholeMaster);
     EXPECT_EQ(Between(printed, 57, 65), MasterHeader(2));
     EXPECT_THAT(Column(Between(printed, 52, 99), "C-", 8, 25), ElementsAre("C-009", "C-010"));
     EXPECT_THAT(Column(printed, "GRAND", 111, 123), ElementsAre("11,265.00*"));
 
-    Operator{office, Choosing("MASTLIST", kWholeMaster)}.interruptAfter(9, "<Esc>").type("<F9>");
-    EXPECT_EQ(office.lastJob().at(56), kStopNotice + '\f' + kSetup);
-    EXPECT_THAT(Column(office.lastJob(), "GRAND", 111, 123), ElementsAre("10,138.50*"));
-    EXPECT_EQ(office.lastJob().back(), kStopNotice + kLastLine);
+    Operator{office, Choosing("MASTLIST", kWholeMaster)}.InterruptAfter(9, "<Esc>").Type("<F9>");
+    EXPECT_EQ(office.LastJob().at(56), kStopNotice + '\f' + kSetup);
+    EXPECT_THAT(Column(office.LastJob(), "GRAND", 111, 123), ElementsAre("10,138.50*"));
+    EXPECT_EQ(office.LastJob().back(), kStopNotice + kLastLine);
 
     charges[2].comments = "One more line";
-    EXPECT_EQ(Between(ReportOffice{charges}.print("MASTLIST", kWholeMaster), 53, 61), MasterHeader(2));
+    EXPECT_EQ(Between(ReportOffice{charges}.Print("MASTLIST", kWholeMaster), 53, 61), MasterHeader(2));
 }
 
 TEST(MasterList, TakesTheChargesThatLieInEveryRange) {
@@ -156,9 +156,9 @@ TEST(MasterList, TakesTheChargesThatLieInEveryRange) {
         {At({{9, "TV"}, {37, "0126"}}), {"C-2", "C-4"}},
     };
     for (const auto& [ranges, contracts] : cases)
-        EXPECT_EQ(Column(office.print("MASTLIST", At({{1, ranges}, {77, "P"}})), "C-", 8, 25), contracts)
+        EXPECT_EQ(Column(office.Print("MASTLIST", At({{1, ranges}, {77, "P"}})), "C-", 8, 25), contracts)
             << ranges;
-    EXPECT_EQ(office.print("MASTLIST", At({{1, "0013"}, {77, "P"}})),
+    EXPECT_EQ(office.Print("MASTLIST", At({{1, "0013"}, {77, "P"}})),
               Joined({MasterHeader(1), {kNoRecords, kLastLine}}));
 }
 
@@ -177,22 +177,22 @@ TEST(Lists, ARangeThatEndsTooLowIsRefusedUntilAKeyBringsTheSelectionBack) {
     for (const auto& [program, selection, message] : cases) {
         Operator clerk{office, Choosing(program, selection)};
         const std::string optionsScreen = clerk.screenText();
-        EXPECT_EQ(clerk.type("<F9>").row(13), message);
+        EXPECT_EQ(clerk.Type("<F9>").row(13), message);
         EXPECT_EQ(clerk.row(15), At(21, "Press any key to make another selection."));
-        EXPECT_EQ(clerk.beeps(), 1);
-        EXPECT_EQ(clerk.type("x").screenText(), optionsScreen);
+        EXPECT_EQ(clerk.TakeBeeps(), 1);
+        EXPECT_EQ(clerk.Type("x").screenText(), optionsScreen);
     }
-    EXPECT_THAT(office.printJobs(), IsEmpty());
+    EXPECT_THAT(office.PrintJobs(), IsEmpty());
 }
 
 TEST(Lists, TheErrorWindowNamesTheReportFileWhenItCannotBeWritten) {
     const ReportOffice office{RadioCharges(1)};
     Operator clerk{office, Choosing("MASTLIST", At(77, "S"))};
-    clerk.setGate([](Change change, std::string_view name) {
+    clerk.SetGate([](Change change, std::string_view name) {
         if (change == Change::Write && name == "REPORT.A01")
             throw ProgramError{ErrDiskFull, "No space left"}.About(name);
     });
-    EXPECT_THAT(clerk.type("<F9>"), Shows("File REPORT.A01"));
+    EXPECT_THAT(clerk.Type("<F9>"), Shows("File REPORT.A01"));
 }
 
 TEST(Lists, GiveUpInStagesWhenTheNextProgramCannotBeStarted) {
@@ -202,8 +202,8 @@ TEST(Lists, GiveUpInStagesWhenTheNextProgramCannotBeStarted) {
                     .prepare = [](CommonBlock& block) { block.reportOptions = At(33, "S"); },
                     .missingPrograms = {"QLXDISPL", "ORDMENU"}}};
     EXPECT_THAT(clerk, Shows("Error 53"));
-    EXPECT_THAT(clerk.type("  "), IsIn("TYPELIST"));
-    EXPECT_EQ(clerk.type(" ").farewell(), "*** CANNOT RECOVER FROM ERRORS.  RETURNING TO DOS. ***");
+    EXPECT_THAT(clerk.Type("  "), IsIn("TYPELIST"));
+    EXPECT_EQ(clerk.Type(" ").farewell(), "*** CANNOT RECOVER FROM ERRORS.  RETURNING TO DOS. ***");
 }
 
 Lines TypeHeader(int page) {
@@ -249,8 +249,8 @@ TEST(Lists, AreEmptyWhereMediaBillingIsNotInstalled) {
     for (const auto& [program, selection] : {std::pair{"MASTLIST", kWholeMaster}, {"TYPELIST", kAllTypes}}) {
         Operator clerk{office, Choosing(program, selection)};
         clerk.block().billingInstalled = 0;
-        clerk.type("<F9>");
-        EXPECT_THAT(From(office.lastJob(), "*****", 9), ElementsAre(kNoRecords, kLastLine)) << program;
+        clerk.Type("<F9>");
+        EXPECT_THAT(From(office.LastJob(), "*****", 9), ElementsAre(kNoRecords, kLastLine)) << program;
     }
 }
 
@@ -277,7 +277,7 @@ TEST(TypeList, PrintsEachMediaTypeWithItsClientAndDefaults) {
                    {115, "COMM"},
                    {121, "4100.00 200"}});
     };
-    EXPECT_EQ(ReportOffice({}, {radio, agency}).print("TYPELIST", kAllTypes),
+    EXPECT_EQ(ReportOffice({}, {radio, agency}).Print("TYPELIST", kAllTypes),
               Joined({TypeHeader(1),
                       {firstLine("0000 *** Not in file ***", "FEES", "BLD-UP  COMB"),
                        secondLine("(NO CLIENT CODES)"), At({{115, "NET"}, {121, "4000.00 100"}}), " ",
@@ -292,9 +292,9 @@ TEST(TypeList, NoMediaTypeBeginsAfterLineFiftySix) {
     std::vector<MediaTypeRecord> types;
     for (char letter = 'A'; letter <= 'M'; ++letter)
         types.push_back(MediaType("0012", Concat("TYPE ", letter)));
-    EXPECT_EQ(Between(ReportOffice({}, types).print("TYPELIST", kAllTypes), 57, 64), TypeHeader(2));
+    EXPECT_EQ(Between(ReportOffice({}, types).Print("TYPELIST", kAllTypes), 57, 64), TypeHeader(2));
     for (MediaTypeRecord& type : std::span{types}.first(3)) type.defaults.rebateGlAccount = "4300.00";
-    EXPECT_EQ(Between(ReportOffice({}, types).print("TYPELIST", kAllTypes), 60, 67), TypeHeader(2));
+    EXPECT_EQ(Between(ReportOffice({}, types).Print("TYPELIST", kAllTypes), 60, 67), TypeHeader(2));
 }
 
 TEST(TypeList, TakesTheMediaTypesThatLieInBothRanges) {
@@ -302,12 +302,12 @@ TEST(TypeList, TakesTheMediaTypesThatLieInBothRanges) {
                               {MediaType("0012", "PRESS"), MediaType("0012", "TV"),
                                MediaType("0025", "RADIO"), MediaType("0040", "TV")}};
     const auto listed = [&](std::string_view ranges) {
-        return Column(office.print("TYPELIST", At({{1, ranges}, {33, "P"}})), "Dana", 41, 52);
+        return Column(office.Print("TYPELIST", At({{1, ranges}, {33, "P"}})), "Dana", 41, 52);
     };
     EXPECT_THAT(listed("0012"), ElementsAre("PRESS", "TV"));
     EXPECT_THAT(listed("00120025RADIO       TV"), ElementsAre("TV", "RADIO"));
     EXPECT_THAT(listed("0041"), IsEmpty());
-    EXPECT_EQ(office.lastJob(), Joined({TypeHeader(1), {kNoRecords, kLastLine}}));
+    EXPECT_EQ(office.LastJob(), Joined({TypeHeader(1), {kNoRecords, kLastLine}}));
 }
 
 }  // namespace

@@ -55,16 +55,16 @@ protected:
             types.push_back(MediaType("0012", type));
             log.push_back(Logged(charges.back()));
         }
-        office.fill(MasterFile(), charges);
-        office.fill(MediaTypeFile(), types);
-        office.write("MBLOGA01.DAT", Office::Images(log));
+        office.Fill(MasterFile(), charges);
+        office.Fill(MediaTypeFile(), types);
+        office.Write("MBLOGA01.DAT", Office::Images(log));
     }
 
-    Launch to(char device) const { return Choosing(report.program, report.selection + device); }
+    Launch To(char device) const { return Choosing(report.program, report.selection + device); }
 
-    std::string undisturbed() const {
-        Operator{office, to('P')}.type("<F9>");
-        return office.printJobs().back();
+    std::string Undisturbed() const {
+        Operator{office, To('P')}.Type("<F9>");
+        return office.PrintJobs().back();
     }
 
     const Report& report = GetParam();
@@ -72,75 +72,75 @@ protected:
 };
 
 TEST_P(EachReport, ForTheScreenWritesWhatThePrinterWouldGetAndGoesOnThroughTheViewer) {
-    office.write("REPORT.A01", Repeat('x', 20000));
-    Operator clerk{office, to('S')};
-    EXPECT_THAT(clerk.type("<F9><Esc>").trail(),
+    office.Write("REPORT.A01", Repeat('x', 20000));
+    Operator clerk{office, To('S')};
+    EXPECT_THAT(clerk.Type("<F9><Esc>").trail(),
                 ElementsAre("QLXROPTS", report.program, "QLXDISPL", report.afterViewer));
-    EXPECT_THAT(office.printJobs(), IsEmpty());
-    EXPECT_EQ(office.read("REPORT.A01"), undisturbed());
+    EXPECT_THAT(office.PrintJobs(), IsEmpty());
+    EXPECT_EQ(office.Read("REPORT.A01"), Undisturbed());
 }
 
 TEST_P(EachReport, WaitsFromOneF10ToTheNextAndLosesNothing) {
-    Operator clerk{office, to('P')};
-    clerk.interruptAfter(0, "<F10>").type("<F9>").type("x<Esc>");
+    Operator clerk{office, To('P')};
+    clerk.InterruptAfter(0, "<F10>").Type("<F9>").Type("x<Esc>");
     EXPECT_THAT((Lines{clerk.row(24), clerk.row(25)}), testing::Contains(report.suspendedRow));
-    EXPECT_THAT(clerk.type("<F10>"), IsIn(report.afterPrinting));
-    const std::string printed = office.printJobs().at(0);
-    EXPECT_EQ(printed, undisturbed());
+    EXPECT_THAT(clerk.Type("<F10>"), IsIn(report.afterPrinting));
+    const std::string printed = office.PrintJobs().at(0);
+    EXPECT_EQ(printed, Undisturbed());
 }
 
 TEST_P(EachReport, EscEndsThePageBeforeTheNextRecord) {
-    Operator clerk{office, to('P')};
-    EXPECT_THAT(clerk.interruptAfter(report.pollsForOneRecord, "<Esc>").type("<F9>"), IsIn(report.afterStop));
-    EXPECT_THAT(office.printJobs(),
+    Operator clerk{office, To('P')};
+    EXPECT_THAT(clerk.InterruptAfter(report.pollsForOneRecord, "<Esc>").Type("<F9>"), IsIn(report.afterStop));
+    EXPECT_THAT(office.PrintJobs(),
                 ElementsAre(AllOf(HasSubstr("PRESS"), Not(HasSubstr("RADIO")), testing::EndsWith("\f\r\n"))));
 }
 
 TEST_P(EachReport, RetryingThePrinterPrintsNothingTwiceAndLeavesNothingOut) {
-    const std::string expected = undisturbed();
-    office.write("device", "");
-    office.set("printer", "device");
-    Operator clerk{office, to('P')};
-    clerk.setGate([writes = 0](Change, std::string_view name) mutable {
+    const std::string expected = Undisturbed();
+    office.Write("device", "");
+    office.Set("printer", "device");
+    Operator clerk{office, To('P')};
+    clerk.SetGate([writes = 0](Change, std::string_view name) mutable {
         if (name == "LPT1:" && ++writes % 3 != 0) throw ProgramError{ErrOutOfPaper, "Out of paper"};
     });
     int retries = 0;
-    for (clerk.type("<F9>"); Value(clerk, Shows(report.printerMessage)); clerk.type("<Enter>")) ++retries;
+    for (clerk.Type("<F9>"); Value(clerk, Shows(report.printerMessage)); clerk.Type("<Enter>")) ++retries;
     EXPECT_GT(retries, 40);
     EXPECT_THAT(clerk, IsIn(report.afterPrinting));
-    EXPECT_EQ(office.read("device"), expected);
+    EXPECT_EQ(office.Read("device"), expected);
 }
 
 TEST_P(EachReport, GivingUpOnThePrinterLeadsToTheMenuAndChangesNothing) {
-    office.set("printer", "unplugged");
-    const auto before = office.snapshot();
-    Operator clerk{office, to('P')};
-    EXPECT_THAT(clerk.type("<F9><Enter>"), Shows(report.printerMessage));
-    clerk.type("<Esc>");
+    office.Set("printer", "unplugged");
+    const auto before = office.Snapshot();
+    Operator clerk{office, To('P')};
+    EXPECT_THAT(clerk.Type("<F9><Enter>"), Shows(report.printerMessage));
+    clerk.Type("<Esc>");
     if (!report.program.ends_with("LIST")) {
         EXPECT_THAT(clerk, Shows("PRINTING NOT SUCCESSFUL."));
-        clerk.type(" ");
+        clerk.Type(" ");
     }
     EXPECT_THAT(clerk, IsIn("ORDMENU"));
-    EXPECT_EQ(office.snapshot(), before);
+    EXPECT_EQ(office.Snapshot(), before);
 }
 
 TEST_P(EachReport, ComesToAnEndWhenItsFilesAreScrambledOrCutShort) {
     std::mt19937 random{7};
-    for (const auto& [name, content] : office.snapshot("")) {
+    for (const auto& [name, content] : office.Snapshot("")) {
         if (!Value(name, testing::ContainsRegex("^(MBMASTER|MBTYPE|MBLOG|CLIENT|EMPLOYEE)"))) continue;
         std::string scrambled = content;
         for (char& byte : scrambled) {
             if (random() % 8 == 0) byte = static_cast<char>(random());
         }
         for (const std::string& damaged : {scrambled, content.substr(0, content.size() * 2 / 3)}) {
-            office.write(name, damaged);
-            Operator clerk{office, to('S')};
-            clerk.type("<F9>");
-            for (int keys = 0; keys < 5 && clerk.program() != "ORDMENU"; ++keys) clerk.type("<Esc>");
+            office.Write(name, damaged);
+            Operator clerk{office, To('S')};
+            clerk.Type("<F9>");
+            for (int keys = 0; keys < 5 && clerk.program() != "ORDMENU"; ++keys) clerk.Type("<Esc>");
             EXPECT_THAT(clerk, IsIn("ORDMENU")) << name;
         }
-        office.write(name, content);
+        office.Write(name, content);
     }
 }
 
@@ -154,7 +154,7 @@ TEST(Printing, APartOfAReportIsFollowedByTheOptionsForAnotherPart) {
           {"MASTLIST", At({{1, "0012"}, {77, "P"}})},
           {"TYPELIST", At({{1, "0012"}, {33, "P"}})}}) {
         Operator clerk{office, Choosing(program, selection)};
-        EXPECT_THAT(clerk.type("<F9>").trail(), ElementsAre("QLXROPTS", program, "QLXROPTS"));
+        EXPECT_THAT(clerk.Type("<F9>").trail(), ElementsAre("QLXROPTS", program, "QLXROPTS"));
         EXPECT_THAT(clerk, Shows(Concat('-', program, ".txt")));
     }
 }
@@ -162,9 +162,9 @@ TEST(Printing, APartOfAReportIsFollowedByTheOptionsForAnotherPart) {
 TEST(Printing, EscBeforeTheFirstWorksheetPrintsNothingAtAll) {
     const ReportOffice office{RadioCharges(1)};
     Operator{office, Choosing("WSHEETPR", At({{1, "0326"}, {44, "P"}}))}
-        .interruptAfter(0, "<Esc>")
-        .type("<F9>");
-    EXPECT_THAT(office.printJobs(), IsEmpty());
+        .InterruptAfter(0, "<Esc>")
+        .Type("<F9>");
+    EXPECT_THAT(office.PrintJobs(), IsEmpty());
 }
 
 }  // namespace

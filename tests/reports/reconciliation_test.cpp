@@ -35,7 +35,7 @@ TEST(Reconciliation, ListsTheInvoicedContractsInKeyOrderWithGrandTotals) {
     const ReportOffice office{{Charge("0099", "TV", "1126", "C-4", 'I'),
                                Charge("0012", "RADIO", "0326", "C-2"), fromInvoice,
                                Wordy(Charge("0012", "RADIO", "0326", "C-1", 'I'))}};
-    EXPECT_EQ(office.print("RECONPR", "P"),
+    EXPECT_EQ(office.Print("RECONPR", "P"),
               Joined({Header(1),
                       {At({{11, "CLIENT:       0012"}, {41, "Birchwood Furniture"}}),
                        At(11, "TYPE:         RADIO"), At(11, "BILLING MO-YR  3-26"),
@@ -54,20 +54,20 @@ TEST(Reconciliation, NoBlockBeginsAfterLineFiftyAndNoTotalsAfterLineFiftyNine) {
     std::vector<BillingRecord> charges = RadioCharges(5, 'I');
     charges[0] = Wordy(charges[0]);
     charges[1].comments = charges[2].comments = "One more line";
-    EXPECT_EQ(Between(ReportOffice{charges}.print("RECONPR", "P"), 59, 99),
+    EXPECT_EQ(Between(ReportOffice{charges}.Print("RECONPR", "P"), 59, 99),
               GrandTotals("4,300.00", "5,000.00"));
 
     charges[4].comments = "One more line";
-    EXPECT_EQ(Between(ReportOffice{charges}.print("RECONPR", "P"), 60, 99),
+    EXPECT_EQ(Between(ReportOffice{charges}.Print("RECONPR", "P"), 60, 99),
               Joined({{"\f"}, Header(2), GrandTotals("4,300.00", "5,000.00")}));
 
     charges[3].comments = "One more line";
-    EXPECT_EQ(Between(ReportOffice{charges}.print("RECONPR", "P"), 47, 58),
+    EXPECT_EQ(Between(ReportOffice{charges}.Print("RECONPR", "P"), 47, 58),
               Joined({kAmounts, {"\f"}, Header(2)}));
 }
 
 TEST(Reconciliation, WithoutInvoicedContractsPrintsTotalsOfZero) {
-    EXPECT_EQ(ReportOffice{RadioCharges(2)}.print("RECONPR", "P"),
+    EXPECT_EQ(ReportOffice{RadioCharges(2)}.Print("RECONPR", "P"),
               Joined({Header(1), GrandTotals("0.00", "0.00")}));
 }
 
@@ -75,28 +75,28 @@ TEST(Reconciliation, SaysWhyThereIsNothingToPrintAndReturnsToTheMenu) {
     const std::string nothing = "There are no reconciliation records to print - Press a key to continue";
     const ReportOffice office;
     Operator clerk{office};
-    EXPECT_EQ(clerk.type("C<F9>").row(24), nothing);
+    EXPECT_EQ(clerk.Type("C<F9>").row(24), nothing);
     EXPECT_EQ(clerk.row(3), "║" + At(30, "Reconciliation Report") + Blanks(27) + "║");
-    EXPECT_THAT(clerk.type(" "), IsIn("ORDMENU"));
+    EXPECT_THAT(clerk.Type(" "), IsIn("ORDMENU"));
 
-    office.write("MBMASTER.DAT", std::string(476, '\0'));
-    EXPECT_EQ(clerk.type("C<F9>").row(24), nothing);
-    EXPECT_THAT(clerk.type(" "), IsIn("ORDMENU"));
+    office.Write("MBMASTER.DAT", std::string(476, '\0'));
+    EXPECT_EQ(clerk.Type("C<F9>").row(24), nothing);
+    EXPECT_THAT(clerk.Type(" "), IsIn("ORDMENU"));
 
-    office.files().remove("MBMASTER.IDX");
-    EXPECT_THAT(clerk.type("C<F9>").row(24), StartsWith("An index is missing or damaged."));
-    EXPECT_EQ(clerk.type("<Enter>").row(24), nothing);
-    EXPECT_THAT(clerk.type(" "), IsIn("ORDMENU"));
-    EXPECT_THAT(office.printJobs(), IsEmpty());
+    office.files().Remove("MBMASTER.IDX");
+    EXPECT_THAT(clerk.Type("C<F9>").row(24), StartsWith("An index is missing or damaged."));
+    EXPECT_EQ(clerk.Type("<Enter>").row(24), nothing);
+    EXPECT_THAT(clerk.Type(" "), IsIn("ORDMENU"));
+    EXPECT_THAT(office.PrintJobs(), IsEmpty());
 }
 
 TEST(Reconciliation, AfterAnErrorTheViewerShowsWhatWasWritten) {
     const ReportOffice office{RadioCharges(1, 'I')};
     Operator clerk{office, Choosing("RECONPR", "S")};
-    clerk.setGate(FailureAt(2));
-    EXPECT_THAT(clerk.type("<F9>").row(24), StartsWith("A file could not be read or written."));
-    EXPECT_THAT(clerk.type("<Esc> "), Shows("RECONCILIATION REPORT"));
-    EXPECT_THAT(clerk.type("<Esc>").trail(), ElementsAre("QLXROPTS", "RECONPR", "QLXDISPL", "ORDMENU"));
+    clerk.SetGate(FailureAt(2));
+    EXPECT_THAT(clerk.Type("<F9>").row(24), StartsWith("A file could not be read or written."));
+    EXPECT_THAT(clerk.Type("<Esc> "), Shows("RECONCILIATION REPORT"));
+    EXPECT_THAT(clerk.Type("<Esc>").trail(), ElementsAre("QLXROPTS", "RECONPR", "QLXDISPL", "ORDMENU"));
 }
 
 }  // namespace

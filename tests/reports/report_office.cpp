@@ -10,7 +10,7 @@ BillingRecord Charge(std::string_view client, std::string_view mediaType, std::s
     charge.billingMonth = mmyy.substr(0, 2);
     charge.billingYear = mmyy.substr(2);
     charge.contractNumber = contract;
-    charge.setStamp({2026, 2, 27, 9, 45, 0});
+    charge.SetStamp({2026, 2, 27, 9, 45, 0});
     charge.description[0] = "Morning spots";
     charge.source = "C";
     charge.status = Concat(status);
@@ -76,23 +76,23 @@ AuditRecord Logged(const BillingRecord& charge, std::string_view action) {
 ReportOffice::ReportOffice(const std::vector<BillingRecord>& charges,
                            const std::vector<MediaTypeRecord>& types)
     : Office{Contents::Fresh} {
-    set("page_setup", kSetup);
-    set("printer_reset", kReset);
-    import("clients",
+    Set("page_setup", kSetup);
+    Set("printer_reset", kReset);
+    Import("clients",
            "code,name,address1,address2,city_line,contact,total_due_phrase\n"
            "12,Birchwood Furniture,,,,,\n25,Cobalt Cycles,,,,,\n");
-    import("employees", "code,name\n101,Alice Harlow\n");
-    fill(MasterFile(), charges);
-    fill(MediaTypeFile(), types);
+    Import("employees", "code,name\n101,Alice Harlow\n");
+    Fill(MasterFile(), charges);
+    Fill(MediaTypeFile(), types);
 }
 
-Lines ReportOffice::print(std::string_view program, std::string_view selection) const {
-    Operator{*this, Choosing(program, selection)}.type("<F9>");
-    return lastJob();
+Lines ReportOffice::Print(std::string_view program, std::string_view selection) const {
+    Operator{*this, Choosing(program, selection)}.Type("<F9>");
+    return LastJob();
 }
 
-Lines ReportOffice::lastJob() const {
-    const std::vector<std::string> jobs = printJobs();
+Lines ReportOffice::LastJob() const {
+    const std::vector<std::string> jobs = PrintJobs();
     return jobs.empty() ? Lines{} : PrintedLines(jobs.back());
 }
 

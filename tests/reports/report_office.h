@@ -33,9 +33,9 @@ public:
                           const std::vector<MediaTypeRecord>& types = {MediaType("0012", "RADIO")});
 
     /// Has an operator print a report, and returns its lines.
-    Lines print(std::string_view program, std::string_view selection) const;
+    Lines Print(std::string_view program, std::string_view selection) const;
     /// Of the last print job; see `PrintedLines`.
-    Lines lastJob() const;
+    Lines LastJob() const;
 };
 
 /// The options screen of a report, filled in with a selection and waiting for F9.

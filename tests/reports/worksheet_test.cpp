@@ -66,7 +66,7 @@ TEST(Worksheet, ListsWhatIsDueAndLeavesHeldChargesOutOfAllTotalsButTheDiscount) 
         kApproval,
         {kLastLine},
     });
-    EXPECT_EQ(office.print("WSHEETPR", kThroughMarch), expected);
+    EXPECT_EQ(office.Print("WSHEETPR", kThroughMarch), expected);
 }
 
 TEST(Worksheet, EachBillingMethodReachesItsTotalInItsOwnSteps) {
@@ -95,7 +95,7 @@ TEST(Worksheet, EachBillingMethodReachesItsTotalInItsOwnSteps) {
     };
     for (const auto& [method, name, totals] : cases) {
         const ReportOffice office{RadioCharges(1), {MediaType("0012", "RADIO", method)}};
-        const Lines printed = office.print("WSHEETPR", kThroughMarch);
+        const Lines printed = office.Print("WSHEETPR", kThroughMarch);
         EXPECT_THAT(Column(printed, "Billing    :", 21, 68), ElementsAre(name));
         // No empty line follows the last charge of the master.
         EXPECT_EQ(Between(printed, 23, 99), Joined({{kTotalsRule}, totals, kApproval, {kLastLine}}))
@@ -108,7 +108,7 @@ TEST(Worksheet, NamesTheBillingGroupAndThoseWhoAreNotOnFile) {
     type.accountExecutive = "777";
     type.billingGroup = "A";
     const Lines printed =
-        ReportOffice{{Charge("0099", "RADIO", "0326", "C-1")}, {type}}.print("WSHEETPR", kThroughMarch);
+        ReportOffice{{Charge("0099", "RADIO", "0326", "C-1")}, {type}}.Print("WSHEETPR", kThroughMarch);
     EXPECT_EQ(printed.at(7),
               At({{8, "Client     : Not in Client File"}, {69, "Account Exec  : Not in Employee File"}}));
     EXPECT_EQ(Between(printed, 12, 19), Joined({{At(8, "Group      : A"), "", "", ""}, kColumnHeads}));
@@ -116,7 +116,7 @@ TEST(Worksheet, NamesTheBillingGroupAndThoseWhoAreNotOnFile) {
 
 TEST(Worksheet, ANewPageRepeatsTheHeadingsButHasNoTitlesOnceTheMasterHasEnded) {
     // The charges take three lines each from line 21, and none begins after line 53.
-    const Lines twelve = ReportOffice{RadioCharges(12)}.print("WSHEETPR", kThroughMarch);
+    const Lines twelve = ReportOffice{RadioCharges(12)}.Print("WSHEETPR", kThroughMarch);
     EXPECT_EQ(Between(twelve, 54, 68),
               Joined({RadioHeader(2),
                       kColumnHeads,
@@ -125,9 +125,9 @@ TEST(Worksheet, ANewPageRepeatsTheHeadingsButHasNoTitlesOnceTheMasterHasEnded) {
 
     std::vector<BillingRecord> charges = RadioCharges(11);
     charges[0].comments = "One more line";
-    EXPECT_EQ(Between(ReportOffice{charges}.print("WSHEETPR", kThroughMarch), 54, 54), Lines{kTotalsRule});
+    EXPECT_EQ(Between(ReportOffice{charges}.Print("WSHEETPR", kThroughMarch), 54, 54), Lines{kTotalsRule});
     charges[1].comments = "And another";
-    EXPECT_EQ(Between(ReportOffice{charges}.print("WSHEETPR", kThroughMarch), 55, 62),
+    EXPECT_EQ(Between(ReportOffice{charges}.Print("WSHEETPR", kThroughMarch), 55, 62),
               Joined({{'\f' + kSetup, " ", " "}, kColumnHeads, {kTotalsRule}}));
 }
 
@@ -137,7 +137,7 @@ TEST(Worksheet, FutureBillingTakesEveryStatusAndTotalsEachMonthButALastOneBelowZ
     const ReportOffice office{
         {Charge("0012", "RADIO", "0127", "F-1"), Charge("0012", "RADIO", "0127", "F-2", 'I'), credit},
         {MediaType("0012", "RADIO", "X")}};
-    EXPECT_EQ(From(office.print("WSHEETPR", At({{1, "1226Y"}, {44, "P"}})), "Approved By", 99),
+    EXPECT_EQ(From(office.Print("WSHEETPR", At({{1, "1226Y"}, {44, "P"}})), "Approved By", 99),
               Joined({{kApproval.back()},
                       kFutureHeading,
                       FutureCharge("F-1", "01-27", "1,126.50"),
@@ -149,7 +149,7 @@ TEST(Worksheet, FutureBillingTakesEveryStatusAndTotalsEachMonthButALastOneBelowZ
 
 TEST(Worksheet, FutureBillingGoesOnUnderItsOwnHeadingOnTheNextPage) {
     // Its heading ends on line 31, and the seventh charge on line 52.
-    const Lines printed = ReportOffice{RadioCharges(8)}.print("WSHEETPR", At({{1, "0226Y"}, {44, "P"}}));
+    const Lines printed = ReportOffice{RadioCharges(8)}.Print("WSHEETPR", At({{1, "0226Y"}, {44, "P"}}));
     EXPECT_EQ(Between(printed, 50, 99), Joined({FutureCharge("C-007", "03-26", "850.00"),
                                                 RadioHeader(2),
                                                 kFutureHeading,
@@ -167,10 +167,10 @@ TEST(Worksheet, TheEarliestExpiryComesOnlyFromTheChargesListed) {
                                        Discounted(Charge("0012", type, "0426", "C-4"), "020226")});
     }
     const ReportOffice office{charges, {MediaType("0012", "PRESS"), MediaType("0012", "RADIO")}};
-    EXPECT_THAT(Column(office.print("WSHEETPR", kThroughMarch), " 34.00 ", 57, 64),
+    EXPECT_THAT(Column(office.Print("WSHEETPR", kThroughMarch), " 34.00 ", 57, 64),
                 ElementsAre("12-31-26", "12-31-26"));
-    office.set("date_order", "day-first");
-    const Lines dayFirst = office.print("WSHEETPR", kThroughMarch);
+    office.Set("date_order", "day-first");
+    const Lines dayFirst = office.Print("WSHEETPR", kThroughMarch);
     EXPECT_THAT(Column(dayFirst, " 34.00 ", 57, 64), ElementsAre("31-12-26", "31-12-26"));
     EXPECT_THAT(Column(dayFirst, "C-3", 57, 64), ElementsAre("05-01-27", "05-01-27"));
 }
@@ -184,13 +184,13 @@ TEST(Worksheet, SaysWhenAMediaTypeOrTheWholeRangeHasBeenBilled) {
         Joined({{At(5, "** All Media Billing records for this Media Type have been billed **"), "",
                  kTotalsRule, Blanks(130), kDoubleRule},
                 kApproval});
-    const Lines printed = office.print("WSHEETPR", kWithFuture);
+    const Lines printed = office.Print("WSHEETPR", kWithFuture);
     EXPECT_EQ(Between(printed, 21, 36), Joined({billed, RadioHeader(2)}));
     EXPECT_EQ(Between(printed, 50, 58), billed);
     EXPECT_THAT(Column(printed, "Contract Bill", 10, 27), ElementsAre("C-3"));
 
     EXPECT_THAT(
-        office.print("WSHEETPR", At({{1, "0326"}, {12, "0025"}, {44, "P"}})),
+        office.Print("WSHEETPR", At({{1, "0326"}, {12, "0025"}, {44, "P"}})),
         ElementsAre(kSetup, At({{2, "05MAR26"}, {60, "WORK SHEET"}, {122, "Page  1"}}),
                     At({{2, "MB 14:07"}, {58, "Media Billing"}}), "", " ",
                     At(5, "** All Media Billing records for the range you requested have been billed **"),
@@ -213,7 +213,7 @@ TEST(Worksheet, TakesTheMediaTypesThatLieInAllThreeRangesAndHaveCharges) {
         {At({{6, "101102"}, {12, "00120025"}, {20, "RADIO"}, {32, "TV"}}), {"101-0012-RADIO", "102-0025-TV"}},
     };
     for (const auto& [ranges, headings] : cases) {
-        const Lines printed = office.print("WSHEETPR", At({{1, "0326" + ranges.substr(4)}, {44, "P"}}));
+        const Lines printed = office.Print("WSHEETPR", At({{1, "0326" + ranges.substr(4)}, {44, "P"}}));
         EXPECT_EQ(Column(printed, "-00", 1, 132), headings) << ranges;
     }
 }
@@ -222,9 +222,9 @@ TEST(Worksheet, RebuildsAMissingIndexOfMediaTypesWithoutTheEmptyRecords) {
     const auto empty = RecordFrom<MediaTypeRecord>(std::string(207, '\0'));
     const ReportOffice office{{Charge("0012", "TV", "0326", "C-1"), Charge("0012", "RADIO", "0326", "C-2")},
                               {MediaType("0012", "TV"), empty, MediaType("0012", "RADIO")}};
-    office.files().remove("MBTYPE.IDX");
-    office.set("network", "yes");
-    EXPECT_THAT(Column(office.print("WSHEETPR", kThroughMarch), "-0012-", 1, 132),
+    office.files().Remove("MBTYPE.IDX");
+    office.Set("network", "yes");
+    EXPECT_THAT(Column(office.Print("WSHEETPR", kThroughMarch), "-0012-", 1, 132),
                 ElementsAre("101-0012-RADIO", "101-0012-TV"));
     IndexEngine index = IndexEngine::IndexOpen(office.files(), "MBTYPE.IDX");
     EXPECT_EQ(index.IndexFirst().recordNumber, 3);
@@ -234,8 +234,8 @@ TEST(Worksheet, RebuildsAMissingIndexOfMediaTypesWithoutTheEmptyRecords) {
 
 TEST(Worksheet, WithoutMediaTypesPrintsNothingAndSaysNothing) {
     const ReportOffice office{RadioCharges(1), {}};
-    EXPECT_THAT(Operator(office, Choosing("WSHEETPR", kThroughMarch)).type("<F9>"), IsIn("ORDMENU"));
-    EXPECT_THAT(office.printJobs(), IsEmpty());
+    EXPECT_THAT(Operator(office, Choosing("WSHEETPR", kThroughMarch)).Type("<F9>"), IsIn("ORDMENU"));
+    EXPECT_THAT(office.PrintJobs(), IsEmpty());
 }
 
 TEST(Worksheet, AMissingFileEndsAtTheMenuWhateverTheSelection) {
@@ -244,14 +244,14 @@ TEST(Worksheet, AMissingFileEndsAtTheMenuWhateverTheSelection) {
                                         {"CLIENT.IDX", "An index is missing or damaged."},
                                         {"EMPLOYEE.IDX", "An index is missing or damaged."}}) {
         const ReportOffice office{RadioCharges(1)};
-        office.files().remove(file);
+        office.files().Remove(file);
         Operator clerk{office, Choosing("WSHEETPR", At({{1, "0326Y"}, {44, "S"}}))};
-        EXPECT_THAT(clerk.type("<F9>").row(24), testing::StartsWith(message)) << file;
-        EXPECT_EQ(clerk.type("<Esc>").row(12),
+        EXPECT_THAT(clerk.Type("<F9>").row(24), testing::StartsWith(message)) << file;
+        EXPECT_EQ(clerk.Type("<Esc>").row(12),
                   "PRINTING NOT SUCCESSFUL.  PRESS ANY KEY TO RETURN TO THE MAIN MENU.");
         EXPECT_EQ(clerk.row(1).substr(25), At({{1, "Print Media Billing Worksheets"}, {44, "WSHEETPR A01"}}));
-        EXPECT_THAT(clerk.type(" ").trail(), ElementsAre("QLXROPTS", "WSHEETPR", "ORDMENU"));
-        EXPECT_FALSE(office.files().exists(file));
+        EXPECT_THAT(clerk.Type(" ").trail(), ElementsAre("QLXROPTS", "WSHEETPR", "ORDMENU"));
+        EXPECT_FALSE(office.files().Exists(file));
     }
 }
 

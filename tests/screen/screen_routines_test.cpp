@@ -14,7 +14,7 @@ using testing::Not;
 Launch Running(const std::function<void(Workstation&)>& routine) {
     return {.instead = [routine](Workstation& station) {
         routine(station);
-        return HandOver::end();
+        return HandOver::End();
     }};
 }
 
@@ -35,8 +35,8 @@ TEST(LineEditor, ReplacesAtTheFirstCharacterAndEditsInPlaceAfterACursorKey) {
         Operator clerk{office, Running([&](Workstation& station) {
                            input = EditInputLine(station, {.row = 5, .column = 1, .length = 6}, "abcd");
                        })};
-        EXPECT_EQ(clerk.type(keys).row(5), text);
-        EXPECT_EQ(clerk.type("<Tab>").beeps(), beeps) << keys;
+        EXPECT_EQ(clerk.Type(keys).row(5), text);
+        EXPECT_EQ(clerk.Type("<Tab>").TakeBeeps(), beeps) << keys;
         EXPECT_EQ(input.text, text);
     }
 }
@@ -86,9 +86,9 @@ TEST(Calculator, ShowsTheResultBeforeEnterTakesIt) {
     std::optional<std::string> taken;
     Operator clerk{office,
                    Running([&](Workstation& station) { taken = RunPopupUtility(station, "  12.50"); })};
-    EXPECT_THAT(clerk.type("<End>*<Enter>"), Shows("cannot be worked out"));
-    EXPECT_THAT(clerk.type("<End>3<Enter>"), Shows("= 37.50"));
-    EXPECT_THAT(clerk.type("<Enter>"), Not(Shows("Calculator")));
+    EXPECT_THAT(clerk.Type("<End>*<Enter>"), Shows("cannot be worked out"));
+    EXPECT_THAT(clerk.Type("<End>3<Enter>"), Shows("= 37.50"));
+    EXPECT_THAT(clerk.Type("<Enter>"), Not(Shows("Calculator")));
     EXPECT_EQ(taken, "37.50");
 }
 
@@ -111,8 +111,8 @@ TEST(LookupWindow, StartsAtTheCurrentCodeScrollsAndJumpsToWhatIsTyped) {
         std::optional<std::string> chosen;
         Operator clerk{office,
                        Running([&](Workstation& station) { chosen = RunLookupWindow(station, list, "20"); })};
-        EXPECT_THAT(clerk.type(keys), Shows(code));
-        clerk.type("<Enter>");
+        EXPECT_THAT(clerk.Type(keys), Shows(code));
+        clerk.Type("<Enter>");
         EXPECT_EQ(chosen, code) << keys;
     }
 }
@@ -120,15 +120,15 @@ TEST(LookupWindow, StartsAtTheCurrentCodeScrollsAndJumpsToWhatIsTyped) {
 TEST(LookupWindow, AnEmptyListGivesNothing) {
     const Office office{Contents::Fresh};
     Operator clerk{office, {.program = "APRENTRY"}};
-    EXPECT_THAT(clerk.type("<F1><F5><Down>x<Backspace>"), Shows("nothing to choose from"));
-    EXPECT_THAT(clerk.type("<Enter>"), HasCursorAt(8, 35));
+    EXPECT_THAT(clerk.Type("<F1><F5><Down>x<Backspace>"), Shows("nothing to choose from"));
+    EXPECT_THAT(clerk.Type("<Enter>"), HasCursorAt(8, 35));
 }
 
 TEST(Help, ALongTextScrolls) {
     const Office office;
     Operator clerk{office, {.program = "CHGENTRY"}};
-    EXPECT_THAT(clerk.type("?"), AllOf(Shows("BILLING RECORDS"), Not(Shows("Build-up"))));
-    EXPECT_THAT(clerk.type("<End>"), AllOf(Not(Shows("BILLING RECORDS")), Shows("Build-up")));
+    EXPECT_THAT(clerk.Type("?"), AllOf(Shows("BILLING RECORDS"), Not(Shows("Build-up"))));
+    EXPECT_THAT(clerk.Type("<End>"), AllOf(Not(Shows("BILLING RECORDS")), Shows("Build-up")));
 }
 
 TEST(Help, EveryFieldOfEveryFormHasAHintThatFitsItsRow) {
@@ -139,10 +139,10 @@ TEST(Help, EveryFieldOfEveryFormHasAHintThatFitsItsRow) {
     const Office office;
     for (const auto& [program, start, fields] : forms) {
         Operator clerk{office, {.program = program}};
-        clerk.type(start);
+        clerk.Type(start);
         for (int field = 1; field <= fields; ++field) {
             EXPECT_THAT(clerk.row(25), testing::EndsWith(".")) << program << ' ' << field;
-            clerk.type("<Enter>");
+            clerk.Type("<Enter>");
         }
     }
 }

@@ -53,30 +53,30 @@ const std::map<std::string, int> kRecordLengths{
 template <RecordLayout Record, typename Member>
 void Enlarge(const Office& office, const KeyedFileOf<Record>& file, Member field, int copies,
              Record model = {}) {
-    std::vector<Record> records = office.records(file);
+    std::vector<Record> records = office.Records(file);
     for (int number = 800; number < 800 + copies; ++number) {
         model.*field = ZeroFilled(number, sizeof(model.*field));
         records.push_back(model);
     }
-    office.fill(file, records);
+    office.Fill(file, records);
 }
 
 /// The sample agency after one billing run, with its charges entered and approved once more.
 void Prepare(const Office& office) {
-    const std::vector<BillingRecord> charges = office.records(MasterFile());
-    Operator{office}.type("B<F9><Enter><Enter>");
-    std::vector<BillingRecord> master = office.records(MasterFile());
+    const std::vector<BillingRecord> charges = office.Records(MasterFile());
+    Operator{office}.Type("B<F9><Enter><Enter>");
+    std::vector<BillingRecord> master = office.Records(MasterFile());
     std::string log;
     for (BillingRecord charge : charges) {
         charge.contractNumber = Concat('X', charge.contractNumber);
         master.push_back(charge);
         for (int time = 0; time < 2; ++time) log += ImageOf(AuditRecord{charge, Text<7>{AuditAction::Added}});
     }
-    office.fill(MasterFile(), master);
+    office.Fill(MasterFile(), master);
     WriteKeyedFile(office.files(), "MBLOGA01", log);
     std::vector<ApprovalRecord> approvals;
-    for (const ClientRecord& client : office.records(ClientFile())) approvals.push_back({client.clientCode});
-    office.fill(ApprovalFile(), approvals);
+    for (const ClientRecord& client : office.Records(ClientFile())) approvals.push_back({client.clientCode});
+    office.Fill(ApprovalFile(), approvals);
 
     Enlarge(office, ClientFile(), &ClientRecord::clientCode, 40);
     Enlarge(office, EmployeeFile(), &EmployeeRecord::employeeCode, 50);
@@ -95,7 +95,7 @@ struct Damage {
 
 std::vector<Damage> DamagesOfData(const Office& sound, const std::string& base) {
     const std::string file = base + ".DAT";
-    const std::string content = sound.read(file);
+    const std::string content = sound.Read(file);
     const std::size_t length = kRecordLengths.at(base);
     const std::size_t half = content.size() / length / 2 * length;
     std::vector<Damage> damages{{"cut inside a record", file, content.substr(0, half + length / 2)}};
@@ -108,7 +108,7 @@ std::vector<Damage> DamagesOfData(const Office& sound, const std::string& base) 
 
 std::vector<Damage> DamagesOfIndex(const Office& sound, const std::string& base) {
     const std::string file = base + ".IDX";
-    const std::string content = sound.read(file);
+    const std::string content = sound.Read(file);
     std::vector<Damage> damages{{"missing", file},
                                 {"cut at a record", file, content.substr(0, content.size() - 256)},
                                 {"cut inside a record", file, content.substr(0, content.size() - 100)}};
@@ -130,7 +130,7 @@ std::vector<Damage> DamagesOfIndex(const Office& sound, const std::string& base)
 std::optional<std::string> Attempt(const Job& job, const Office& office) {
     if (job.keys.empty()) {
         try {
-            office.import("clients",
+            office.Import("clients",
                           "code,name,address1,address2,city_line,contact,total_due_phrase\n12,New,,,,,\n");
             return std::nullopt;
         } catch (const ProgramError& error) {
@@ -140,22 +140,22 @@ std::optional<std::string> Attempt(const Job& job, const Office& office) {
     Operator clerk{office};
     std::optional<std::string> refusal;
     for (auto keys = job.keys.begin(); keys != job.keys.end() && !refusal; ++keys) {
-        std::string screen = clerk.type(*keys).screenText();
+        std::string screen = clerk.Type(*keys).screenText();
         if (clerk.program() == "ORDMENU") screen = clerk.row(22) + clerk.row(23);
         if (Value(screen, ContainsRegex("backup|Rebuild Indexes|RECREATED|reindexed|key file")))
             refusal = screen;
     }
     for (int screens = 0; refusal && screens < 5 && clerk.program() != "ORDMENU"; ++screens)
-        clerk.type("<Esc>");
+        clerk.Type("<Esc>");
     EXPECT_THAT(clerk, IsIn("ORDMENU"));
     return refusal;
 }
 
 /// The data files and all that has been printed.
 Snapshot ResultIn(const Office& office) {
-    Snapshot result = office.snapshot();
+    Snapshot result = office.Snapshot();
     result.erase("MBNMAST.DAT");  // The verification's working file.
-    for (const std::string& job : office.printJobs()) result["printed"] += job;
+    for (const std::string& job : office.PrintJobs()) result["printed"] += job;
     return result;
 }
 
@@ -169,7 +169,7 @@ void ExpectLossToBeTold(const Job& job, const Office& office, const std::string&
         const std::string refusal = Attempt(job, office).value_or("");
         EXPECT_THAT(refusal, testing::AllOf(HasSubstr(file), HasSubstr("backup"), Not(HasSubstr("Rebuild"))));
         EXPECT_TRUE(ResultIn(office) == before);
-        Operator{office}.type("I");  // It must not wipe out the evidence.
+        Operator{office}.Type("I");  // It must not wipe out the evidence.
     }
 }
 
@@ -180,7 +180,7 @@ void ExpectSoundResult(const Job& job, const Office& office, const std::string& 
         EXPECT_THAT(*refusal, testing::AllOf(AnyOf(HasSubstr(file), HasSubstr("An index is missing")),
                                              Not(HasSubstr("backup"))));
         EXPECT_TRUE(ResultIn(office) == before);
-        EXPECT_THAT(Operator{office}.type("I"), Shows("Indexes rebuilt."));
+        EXPECT_THAT(Operator{office}.Type("I"), Shows("Indexes rebuilt."));
         EXPECT_EQ(Attempt(job, office), std::nullopt);
     }
     EXPECT_TRUE(ResultIn(office) == expected);
@@ -212,8 +212,8 @@ TEST_P(DamagedFile, NeverGivesAWrongResultOrHidesALoss) {
         SCOPED_TRACE(Concat(damage.file, ": ", damage.name));
         const Office office{Contents::Nothing};
         Copy(sound, office);
-        office.files().remove(damage.file);
-        if (damage.content) office.write(damage.file, *damage.content);
+        office.files().Remove(damage.file);
+        if (damage.content) office.Write(damage.file, *damage.content);
         if (damage.file.ends_with(".DAT")) {
             ExpectLossToBeTold(job, office, damage.file);
         } else {

@@ -20,21 +20,21 @@ public:
     explicit Categories(const Office& office, ChangeGate gate = {})
         : files_{office.path(), std::move(gate)} {}
 
-    RecordStatus perform(RecordOp op, std::string_view text = "") {
+    RecordStatus Perform(RecordOp op, std::string_view text = "") {
         record_ = text;
         call.recordOp = op;
         return manager_.PerformRecordOp(call, record_.bytes());
     }
 
     /// The record that is read, or "none".
-    std::string read(RecordOp op, std::string_view key = "") {
-        return perform(op, key) == StatusOk ? std::string{TrimRight(record_)} : "none";
+    std::string Read(RecordOp op, std::string_view key = "") {
+        return Perform(op, key) == StatusOk ? std::string{TrimRight(record_)} : "none";
     }
 
     /// In key order. The index must list exactly what the data file holds.
-    std::vector<std::string> all() {
+    std::vector<std::string> All() {
         std::vector<std::string> records;
-        manager_.forEach("", [&](std::string_view image) { records.emplace_back(TrimRight(image)); });
+        manager_.ForEach("", [&](std::string_view image) { records.emplace_back(TrimRight(image)); });
         CheckKeyedFile(files_, ProfCategoryFile());
         return records;
     }
@@ -50,7 +50,7 @@ private:
 void FillWith(const Office& office, const std::vector<std::string>& records) {
     std::string images;
     for (const std::string& record : records) images += LeftJustify(record, 33);
-    office.write("PRCAT.DAT", images);
+    office.Write("PRCAT.DAT", images);
     IndexNewFile(office.files(), "PRCAT");
 }
 
@@ -71,96 +71,96 @@ TEST_F(ManagedFile, IsReadByKeyAndInKeyOrderFromAPositionThatCanBeSaved) {
         {ReadByKey, "100", "100Media"},  {ReturnToPosition, "", "200Commission"},
         {ReadNext, "", "300Fees"},       {ReadKeyAtLeast, "101", "200Commission"},
     };
-    for (const auto& [op, key, record] : steps) EXPECT_EQ(file.read(op, key), record) << static_cast<int>(op);
+    for (const auto& [op, key, record] : steps) EXPECT_EQ(file.Read(op, key), record) << static_cast<int>(op);
     EXPECT_EQ(file.call.position.recordNumber, 3);
 }
 
 TEST_F(ManagedFile, RefusesATakenKeyZeroesADeletedRecordAndReusesItsPlace) {
     Categories file{office};
-    EXPECT_EQ(file.perform(AddRecord, "200Again"), DuplicateKey);
-    file.read(ReadByKey, "300");
-    EXPECT_EQ(file.perform(RewriteRecord, "200Again"), DuplicateKey);
-    EXPECT_EQ(file.perform(RewriteRecord, "050Fees"), StatusOk);
-    file.read(ReadByKey, "100");
-    EXPECT_EQ(file.perform(DeleteRecord), StatusOk);
-    EXPECT_EQ(office.read("PRCAT.DAT").substr(33, 33), Repeat('\0', 33));
+    EXPECT_EQ(file.Perform(AddRecord, "200Again"), DuplicateKey);
+    file.Read(ReadByKey, "300");
+    EXPECT_EQ(file.Perform(RewriteRecord, "200Again"), DuplicateKey);
+    EXPECT_EQ(file.Perform(RewriteRecord, "050Fees"), StatusOk);
+    file.Read(ReadByKey, "100");
+    EXPECT_EQ(file.Perform(DeleteRecord), StatusOk);
+    EXPECT_EQ(office.Read("PRCAT.DAT").substr(33, 33), Repeat('\0', 33));
 
-    EXPECT_EQ(file.perform(AddRecord, "400Rebates"), StatusOk);
-    EXPECT_EQ(office.read("PRCAT.DAT"),
+    EXPECT_EQ(file.Perform(AddRecord, "400Rebates"), StatusOk);
+    EXPECT_EQ(office.Read("PRCAT.DAT"),
               LeftJustify("050Fees", 33) + LeftJustify("400Rebates", 33) + LeftJustify("200Commission", 33));
-    EXPECT_THAT(file.all(), ElementsAre("050Fees", "200Commission", "400Rebates"));
+    EXPECT_THAT(file.All(), ElementsAre("050Fees", "200Commission", "400Rebates"));
 }
 
 TEST_F(ManagedFile, NeverOverwritesOrDeletesWhatAnotherStationHasChanged) {
     Categories mine{office};
     Categories theirs{office};
     for (const RecordOp theirChange : {RewriteRecord, DeleteRecord}) {
-        mine.read(ReadByKey, "200");
-        theirs.read(ReadByKey, "200");
-        theirs.perform(theirChange, "200Theirs");
-        EXPECT_EQ(mine.perform(RewriteRecord, "200Mine"), ChangedByOtherUser);
-        EXPECT_EQ(mine.perform(DeleteRecord), ChangedByOtherUser);
+        mine.Read(ReadByKey, "200");
+        theirs.Read(ReadByKey, "200");
+        theirs.Perform(theirChange, "200Theirs");
+        EXPECT_EQ(mine.Perform(RewriteRecord, "200Mine"), ChangedByOtherUser);
+        EXPECT_EQ(mine.Perform(DeleteRecord), ChangedByOtherUser);
     }
-    EXPECT_THAT(mine.all(), ElementsAre("100Media", "300Fees"));
+    EXPECT_THAT(mine.All(), ElementsAre("100Media", "300Fees"));
 }
 
 TEST_F(ManagedFile, AWalkSeesWhatOthersAddAndGoesOnFromARecordTheyDelete) {
     Categories mine{office};
     Categories theirs{office};
-    mine.read(ReadFirst);
-    theirs.perform(AddRecord, "150New");
-    EXPECT_EQ(mine.read(ReadNext), "150New");
-    mine.perform(SavePosition);
-    theirs.perform(DeleteRecord);
-    EXPECT_EQ(mine.read(ReturnToPosition), "none");
-    EXPECT_EQ(mine.read(ReadNext), "200Commission");
+    mine.Read(ReadFirst);
+    theirs.Perform(AddRecord, "150New");
+    EXPECT_EQ(mine.Read(ReadNext), "150New");
+    mine.Perform(SavePosition);
+    theirs.Perform(DeleteRecord);
+    EXPECT_EQ(mine.Read(ReturnToPosition), "none");
+    EXPECT_EQ(mine.Read(ReadNext), "200Commission");
 
-    theirs.read(ReadByKey, "200");
-    theirs.perform(DeleteRecord);
-    EXPECT_EQ(mine.read(ReadPrevious), "100Media");
+    theirs.Read(ReadByKey, "200");
+    theirs.Perform(DeleteRecord);
+    EXPECT_EQ(mine.Read(ReadPrevious), "100Media");
 }
 
 TEST_F(ManagedFile, AMissingIndexIsRebuiltButMissingDataIsNeverHidden) {
-    office.files().remove("PRCAT.IDX");
-    EXPECT_THAT(Categories{office}.all(), ElementsAre("100Media", "200Commission", "300Fees"));
+    office.files().Remove("PRCAT.IDX");
+    EXPECT_THAT(Categories{office}.All(), ElementsAre("100Media", "200Commission", "300Fees"));
 
-    office.write("PRCAT.DAT", LeftJustify("300Fees", 33));
+    office.Write("PRCAT.DAT", LeftJustify("300Fees", 33));
     EXPECT_EQ(ErrorOf([&] { Categories{office}; }), 62);
-    office.write("PRCAT.DAT", Repeat('9', 99));
-    EXPECT_EQ(ErrorOf([&] { Categories{office}.read(ReadFirst); }), 247);
-    office.files().remove("PRCAT.DAT");
+    office.Write("PRCAT.DAT", Repeat('9', 99));
+    EXPECT_EQ(ErrorOf([&] { Categories{office}.Read(ReadFirst); }), 247);
+    office.files().Remove("PRCAT.DAT");
     EXPECT_EQ(ErrorOf([&] { Categories{office}; }), 53);
-    EXPECT_FALSE(office.files().exists("PRCAT.DAT"));
+    EXPECT_FALSE(office.files().Exists("PRCAT.DAT"));
 }
 
 TEST_F(ManagedFile, AWritersMarkExcusesAPieceOfANewRecordButNoLoss) {
-    const std::string records = office.read("PRCAT.DAT");
-    const std::string marked = office.read("PRCAT.IDX").replace(20, 4, "BUSY");
-    office.write("PRCAT.IDX", marked);
-    office.write("PRCAT.DAT", records.substr(0, 80));
+    const std::string records = office.Read("PRCAT.DAT");
+    const std::string marked = office.Read("PRCAT.IDX").replace(20, 4, "BUSY");
+    office.Write("PRCAT.IDX", marked);
+    office.Write("PRCAT.DAT", records.substr(0, 80));
     EXPECT_EQ(ErrorOf([&] { Categories{office}; }), 62);
-    EXPECT_EQ(office.read("PRCAT.IDX"), marked);
+    EXPECT_EQ(office.Read("PRCAT.IDX"), marked);
 
-    office.write("PRCAT.DAT", records + "400Hal");
-    EXPECT_THAT(Categories{office}.all(), ElementsAre("100Media", "200Commission", "300Fees"));
+    office.Write("PRCAT.DAT", records + "400Hal");
+    EXPECT_THAT(Categories{office}.All(), ElementsAre("100Media", "200Commission", "300Fees"));
 }
 
 TEST_F(ManagedFile, ThatIsCutOrReplacedWhileOpenTakesNoMoreRecords) {
     Categories cut{office};
     Categories replaced{office};
-    office.files().open("PRCAT.DAT", OpenMode::Update).truncate(33);
-    EXPECT_EQ(ErrorOf([&] { cut.perform(AddRecord, "400Rebates"); }), 62);
+    office.files().Open("PRCAT.DAT", OpenMode::Update).Truncate(33);
+    EXPECT_EQ(ErrorOf([&] { cut.Perform(AddRecord, "400Rebates"); }), 62);
     FillWith(office, {"300Fees"});
-    EXPECT_EQ(ErrorOf([&] { replaced.perform(AddRecord, "400Rebates"); }), 57);
+    EXPECT_EQ(ErrorOf([&] { replaced.Perform(AddRecord, "400Rebates"); }), 57);
 }
 
 TEST_F(ManagedFile, AnEmptyLogWithoutAnIndexTakesTheSameChargeTwice) {
-    office.write("MBLOGB07.DAT", "");
+    office.Write("MBLOGB07.DAT", "");
     RecordManager log{office.files(), "MBLOGB07", 484};
     Text<484> entry{"0012"};
     RecordCall add{.recordOp = AddRecord};
     for (int time = 0; time < 2; ++time) EXPECT_EQ(log.PerformRecordOp(add, entry.bytes()), StatusOk);
-    EXPECT_EQ(office.read("MBLOGB07.DAT").size(), 2 * 484);
+    EXPECT_EQ(office.Read("MBLOGB07.DAT").size(), 2 * 484);
 }
 
 TEST_F(ManagedFile, Record32768IsError61AndChangesNothing) {
@@ -169,13 +169,13 @@ TEST_F(ManagedFile, Record32768IsError61AndChangesNothing) {
         records.push_back({'A', static_cast<char>(number / 256), static_cast<char>(number)});
     FillWith(office, records);
     Categories file{office};
-    EXPECT_EQ(file.perform(AddRecord, "100Last"), StatusOk);
-    const auto before = office.snapshot("");
-    EXPECT_EQ(ErrorOf([&] { file.perform(AddRecord, "200Too many"); }), 61);
-    EXPECT_TRUE(office.snapshot("") == before);
+    EXPECT_EQ(file.Perform(AddRecord, "100Last"), StatusOk);
+    const auto before = office.Snapshot("");
+    EXPECT_EQ(ErrorOf([&] { file.Perform(AddRecord, "200Too many"); }), 61);
+    EXPECT_TRUE(office.Snapshot("") == before);
 
-    file.perform(DeleteRecord);
-    EXPECT_EQ(file.perform(AddRecord, "200Room again"), StatusOk);
+    file.Perform(DeleteRecord);
+    EXPECT_EQ(file.Perform(AddRecord, "200Room again"), StatusOk);
 }
 
 TEST_F(ManagedFile, TwoProcessesAddingAtOnceLoseNothingAndTakeEachKeyOnce) {
@@ -186,7 +186,7 @@ TEST_F(ManagedFile, TwoProcessesAddingAtOnceLoseNothingAndTakeEachKeyOnce) {
         int added = 0;
         for (int number = 0; number < 750; ++number) {
             if (number % 3 == 0 || number % 3 == own)
-                added += file.perform(AddRecord, ZeroFilled(number, 3)) == StatusOk ? 1 : 0;
+                added += file.Perform(AddRecord, ZeroFilled(number, 3)) == StatusOk ? 1 : 0;
         }
         return added - 250;
     };
@@ -198,7 +198,7 @@ TEST_F(ManagedFile, TwoProcessesAddingAtOnceLoseNothingAndTakeEachKeyOnce) {
 
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(wonHere + WEXITSTATUS(status), 250);
-    EXPECT_EQ(Categories{office}.all().size(), 750);
+    EXPECT_EQ(Categories{office}.All().size(), 750);
 }
 
 /// A file whose one index node is full, so that an add splits it, and a write that is cut short.
@@ -213,7 +213,7 @@ protected:
 
     /// Tries the write with the trouble at each of its changes. `check` gets what a station that has had the
     /// file open all along then finds.
-    void atEachChange(ChangeGate (*trouble)(int),
+    void AtEachChange(ChangeGate (*trouble)(int),
                       const std::function<void(const std::vector<std::string>&)>& check) const {
         for (int nth = 1;; ++nth) {
             SCOPED_TRACE(nth);
@@ -221,15 +221,15 @@ protected:
             Categories bystander{office};
             try {
                 Categories writer{office, trouble(nth)};
-                writer.read(ReadFirst);
-                writer.perform(GetParam().first, GetParam().second);
+                writer.Read(ReadFirst);
+                writer.Perform(GetParam().first, GetParam().second);
             } catch (const std::exception&) {
-                check(bystander.all());
-                EXPECT_EQ(bystander.perform(AddRecord, "999"), StatusOk);
+                check(bystander.All());
+                EXPECT_EQ(bystander.Perform(AddRecord, "999"), StatusOk);
                 continue;
             }
             EXPECT_GT(nth, 3);
-            EXPECT_EQ(bystander.all(), after);
+            EXPECT_EQ(bystander.All(), after);
             return;
         }
     }
@@ -240,12 +240,12 @@ protected:
 };
 
 TEST_P(InterruptedWrite, ThatFailsLeavesTheFileAsItWas) {
-    atEachChange(FailureAt, [&](const auto& found) { EXPECT_EQ(found, before); });
+    AtEachChange(FailureAt, [&](const auto& found) { EXPECT_EQ(found, before); });
 }
 
 TEST_P(InterruptedWrite, ByDeathOrADiskThatStaysFullIsWhollyMadeOrNotAtAll) {
     for (const auto trouble : {DeathAt, DiskFullFrom})
-        atEachChange(trouble, [&](const auto& found) { EXPECT_THAT(found, AnyOf(before, after)); });
+        AtEachChange(trouble, [&](const auto& found) { EXPECT_THAT(found, AnyOf(before, after)); });
 }
 
 INSTANTIATE_TEST_SUITE_P(AddRewriteDelete, InterruptedWrite,

@@ -13,38 +13,38 @@ constexpr std::string_view kClientHeader = "code,name,address1,address2,city_lin
 
 TEST(Import, ShapesCodesAsTheFormsDoAndPutsEachColumnInItsPlace) {
     const Office office{Contents::Fresh};
-    office.import("clients", Concat(kClientHeader, "a7,Café Nord,1 Quay,Floor 2,\"Bath, ME\",Jo,PAY THIS\n"));
-    office.import("employees", "code,name\r\n7,Ann Lee\r\n");
-    office.import("accounts", "account,name,type\n120.5,Cash,n\n");
-    office.import("categories", "code,name\n5,Print");
+    office.Import("clients", Concat(kClientHeader, "a7,Café Nord,1 Quay,Floor 2,\"Bath, ME\",Jo,PAY THIS\n"));
+    office.Import("employees", "code,name\r\n7,Ann Lee\r\n");
+    office.Import("accounts", "account,name,type\n120.5,Cash,n\n");
+    office.Import("categories", "code,name\n5,Print");
 
     EXPECT_EQ(
-        office.read("CLIENT.DAT"),
+        office.Read("CLIENT.DAT"),
         Concat("00A7", LeftJustify("Caf\x82 Nord", 32), LeftJustify("1 Quay", 32), LeftJustify("Floor 2", 32),
                LeftJustify("Bath, ME", 30), LeftJustify("Jo", 25 + 66), LeftJustify("PAY THIS", 25 + 74)));
-    EXPECT_EQ(office.read("EMPLOYEE.DAT"), LeftJustify("007Ann Lee", 96));
-    EXPECT_EQ(office.read("GLACCTNN.DAT"), LeftJustify("0120.50Cash", 37) + "N       ");
-    EXPECT_EQ(office.read("PRCAT.DAT"), LeftJustify("005Print", 33));
+    EXPECT_EQ(office.Read("EMPLOYEE.DAT"), LeftJustify("007Ann Lee", 96));
+    EXPECT_EQ(office.Read("GLACCTNN.DAT"), LeftJustify("0120.50Cash", 37) + "N       ");
+    EXPECT_EQ(office.Read("PRCAT.DAT"), LeftJustify("005Print", 33));
     EXPECT_TRUE(IndexEngine::IndexOpen(office.files(), "CLIENT.IDX").IndexFind("000A7"));
 }
 
 TEST(Import, ReplacesByKeyAndKeepsTheBytesThatBelongToTheOwningModule) {
     const Office office{Contents::Fresh};
-    office.fill(EmployeeFile(), {RecordFrom<EmployeeRecord>(LeftJustify("007Old name", 28) + "payroll")});
-    office.import("employees", "code,name\n8,First\n7,Ann\n008,Second\n");
-    EXPECT_EQ(office.read("EMPLOYEE.DAT"),
+    office.Fill(EmployeeFile(), {RecordFrom<EmployeeRecord>(LeftJustify("007Old name", 28) + "payroll")});
+    office.Import("employees", "code,name\n8,First\n7,Ann\n008,Second\n");
+    EXPECT_EQ(office.Read("EMPLOYEE.DAT"),
               LeftJustify("007Ann", 28) + LeftJustify("payroll", 68) + LeftJustify("008Second", 96));
 }
 
 TEST(Import, TakesASpreadsheetsEmptyRowsAndPunctuation) {
     const Office office{Contents::Fresh};
-    office.import("employees", "code,name\n,\n7\u00A0,“Jo”\u00A0O’Neil–Day\n , \n,,,\n");
-    EXPECT_EQ(office.read("EMPLOYEE.DAT"), LeftJustify("007\"Jo\" O'Neil-Day", 96));
+    office.Import("employees", "code,name\n,\n7\u00A0,“Jo”\u00A0O’Neil–Day\n , \n,,,\n");
+    EXPECT_EQ(office.Read("EMPLOYEE.DAT"), LeftJustify("007\"Jo\" O'Neil-Day", 96));
 }
 
 TEST(Import, ABadRowIsNamedByItsLineAndNothingIsLoaded) {
     const Office office;
-    const auto before = office.snapshot("");
+    const auto before = office.Snapshot("");
     const std::tuple<const char*, std::string, const char*> cases[]{
         {"employees", "", "line 1: the header row must be code,name"},
         {"employees", "name,code\nAnn,7", "line 1: the header row must be code,name"},
@@ -62,8 +62,8 @@ TEST(Import, ABadRowIsNamedByItsLineAndNothingIsLoaded) {
         {"categories", "code,name\n0,None", "line 2: code"},
     };
     for (const auto& [kind, csv, message] : cases)
-        EXPECT_THAT([&] { office.import(kind, csv); }, ThrowsMessage<LineError>(StartsWith(message))) << csv;
-    EXPECT_EQ(office.snapshot(""), before);
+        EXPECT_THAT([&] { office.Import(kind, csv); }, ThrowsMessage<LineError>(StartsWith(message))) << csv;
+    EXPECT_EQ(office.Snapshot(""), before);
 }
 
 }  // namespace

@@ -15,18 +15,18 @@ TEST(Menu, ShowsHowTheBooksStand) {
         EXPECT_THAT(clerk, Shows(text));
     }
     EXPECT_THAT(clerk, Not(Shows("waiting")));
-    clerk.type("b<F9><Esc>");
+    clerk.Type("b<F9><Esc>");
     EXPECT_THAT(clerk, Shows("Invoices are waiting to be printed"));
 }
 
 TEST(Menu, StartsAnEntryByItsKeyOrByTheArrowsAndLeavesWithEsc) {
     const Office office;
     Operator clerk{office};
-    clerk.type("<Down><Down><Enter><Esc>");
-    clerk.type("<Up><Enter><Esc>");
-    clerk.type("i");
+    clerk.Type("<Down><Down><Enter><Esc>");
+    clerk.Type("<Up><Enter><Esc>");
+    clerk.Type("i");
     EXPECT_THAT(clerk.row(23), HasSubstr("Indexes rebuilt."));
-    clerk.type("<Esc>");
+    clerk.Type("<Esc>");
     EXPECT_THAT(clerk.trail(),
                 ElementsAre("ORDMENU", "APRENTRY", "ORDMENU", "TYPENTRY", "ORDMENU", "QLXREIDX", "ORDMENU"));
     EXPECT_THAT(clerk, IsIn(""));
@@ -35,15 +35,15 @@ TEST(Menu, StartsAnEntryByItsKeyOrByTheArrowsAndLeavesWithEsc) {
 TEST(Menu, RefusesBillingAndMonthEndUntilTheAccountAndPeriodAreStored) {
     const Office office{Contents::Fresh};
     Operator clerk{office};
-    for (const char* key : {"B", "E"}) EXPECT_THAT(clerk.type(key).row(23), HasSubstr("entry 6"));
-    office.files().remove("MBCTL.DAT");
-    EXPECT_THAT(clerk.type("B").row(23), HasSubstr("MBCTL.DAT"));
+    for (const char* key : {"B", "E"}) EXPECT_THAT(clerk.Type(key).row(23), HasSubstr("entry 6"));
+    office.files().Remove("MBCTL.DAT");
+    EXPECT_THAT(clerk.Type("B").row(23), HasSubstr("MBCTL.DAT"));
     EXPECT_THAT(clerk.trail(), ElementsAre("ORDMENU"));
 }
 
 TEST(Menu, SetsAfreshWhatAProgramHasChanged) {
     const Office office;
-    office.set("page_setup", R"(\x1B\x0f)");
+    office.Set("page_setup", R"(\x1B\x0f)");
     Operator clerk{office, {.program = "RECONPR", .prepare = [](CommonBlock& block) {
                                 block.sortPending = 1;
                                 block.invoicePrintMode = "2";
@@ -60,18 +60,18 @@ TEST(Menu, AJobThatCannotHaveItsAccessChangesNothing) {
     const Office office;
     Operator clerk{office};
     Operator other{office, {.station = "B02"}};
-    other.type("2");
-    const auto before = office.snapshot("");
+    other.Type("2");
+    const auto before = office.Snapshot("");
     for (const char* keys : {"B<F9>", "E", "F", "I"}) {
-        clerk.type(keys);
+        clerk.Type(keys);
         EXPECT_THAT(clerk.row(23), HasSubstr("The billing files are in use at another workstation.")) << keys;
     }
-    EXPECT_EQ(office.snapshot(""), before);
+    EXPECT_EQ(office.Snapshot(""), before);
 
-    other.type("<Esc>E");
-    EXPECT_THAT(clerk.type("1"), Shows("in use at another workstation"));
-    other.type("<Esc>");
-    EXPECT_THAT(clerk.type("1"), IsIn("CHGENTRY"));
+    other.Type("<Esc>E");
+    EXPECT_THAT(clerk.Type("1"), Shows("in use at another workstation"));
+    other.Type("<Esc>");
+    EXPECT_THAT(clerk.Type("1"), IsIn("CHGENTRY"));
 }
 
 }  // namespace

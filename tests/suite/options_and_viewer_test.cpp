@@ -16,7 +16,7 @@ std::string SelectionAfter(const std::string& program, std::string_view keys) {
                    {.program = "QLXROPTS",
                     .prepare = [&](CommonBlock& block) { block.programName = program; },
                     .missingPrograms = {program}}};
-    return clerk.type(keys).type("<F9>").block().reportOptions;
+    return clerk.Type(keys).Type("<F9>").block().reportOptions;
 }
 
 TEST(Options, F9OnTheUntouchedScreenGivesTheUsualJob) {
@@ -55,19 +55,19 @@ TEST(Options, OfferTheLastSelectionAgainUntilEscLeadsToTheMenu) {
     const Office office;
     Operator clerk{office};
 
-    EXPECT_THAT(clerk.type("W"), Shows("<F9>=Start   <Esc>=Menu"));
-    clerk.type("4<Tab><Tab><Tab><Tab><Tab>25<F9><Esc>");
+    EXPECT_THAT(clerk.Type("W"), Shows("<F9>=Start   <Esc>=Menu"));
+    clerk.Type("4<Tab><Tab><Tab><Tab><Tab>25<F9><Esc>");
     EXPECT_THAT(clerk.row(5), EndsWith("04-26"));
     EXPECT_THAT(clerk.row(10), HasSubstr("0025"));
-    EXPECT_THAT(clerk.type("<Esc>W"), Not(Shows("0025")));
+    EXPECT_THAT(clerk.Type("<Esc>W"), Not(Shows("0025")));
     EXPECT_THAT(clerk.trail(), ElementsAre("ORDMENU", "QLXROPTS", "WSHEETPR", "QLXDISPL", "QLXROPTS",
                                            "ORDMENU", "QLXROPTS"));
 }
 
 class Viewer : public testing::Test {
 protected:
-    Operator view(std::string_view report) const {
-        office.write("REPORT.A01", report);
+    Operator View(std::string_view report) const {
+        office.Write("REPORT.A01", report);
         return Operator{office, {.program = "QLXDISPL"}};
     }
 
@@ -77,7 +77,7 @@ protected:
 TEST_F(Viewer, ScrollsByLineAndPageAndStopsAtEitherEnd) {
     std::string report;
     for (int number = 1; number <= 100; ++number) report += Concat("line ", std::to_string(number), "\r\n");
-    Operator clerk = view(report);
+    Operator clerk = View(report);
     EXPECT_THAT(clerk.row(25), EndsWith("<Esc>=Close"));
     for (const auto& [keys, top] : {std::pair{"<Up>", 1},
                                     {"<Down><Down>", 3},
@@ -86,26 +86,26 @@ TEST_F(Viewer, ScrollsByLineAndPageAndStopsAtEitherEnd) {
                                     {"<PgUp>", 2},
                                     {"<End><Down><PgDn>", 80},
                                     {"<Home>", 1}}) {
-        EXPECT_EQ(clerk.type(keys).row(3), "line " + std::to_string(top)) << keys;
+        EXPECT_EQ(clerk.Type(keys).row(3), "line " + std::to_string(top)) << keys;
         EXPECT_EQ(clerk.row(23), "line " + std::to_string(top + 20)) << keys;
     }
-    EXPECT_THAT(clerk.type("<Esc>"), IsIn("ORDMENU"));
+    EXPECT_THAT(clerk.Type("<Esc>"), IsIn("ORDMENU"));
 }
 
 TEST_F(Viewer, ScrollsSidewaysAsFarAsTheWidestLine) {
-    Operator clerk = view("short\r\nleft" + Repeat('.', 123) + "right\r\n");
-    EXPECT_EQ(clerk.type("<Right><Right><Right>").row(4), Repeat('.', 75) + "right");
+    Operator clerk = View("short\r\nleft" + Repeat('.', 123) + "right\r\n");
+    EXPECT_EQ(clerk.Type("<Right><Right><Right>").row(4), Repeat('.', 75) + "right");
     EXPECT_EQ(clerk.row(3), "");
-    EXPECT_THAT(clerk.type("<Left><Left><Left>").row(4), StartsWith("left."));
+    EXPECT_THAT(clerk.Type("<Left><Left><Left>").row(4), StartsWith("left."));
 }
 
 TEST_F(Viewer, ShowsPageBreaksAndHidesPrinterStringsWhateverTheirBytes) {
-    office.set("page_setup", R"(\x1BA\x0C\x1BN\x0A)");
-    office.set("printer_reset", R"(\x1BA\x0C\x1B@)");
+    office.Set("page_setup", R"(\x1BA\x0C\x1BN\x0A)");
+    office.Set("printer_reset", R"(\x1BA\x0C\x1B@)");
     const std::string setup =
         "\x1B"
         "A\f\x1BN\n\r\n";
-    Operator clerk = view(
+    Operator clerk = View(
         Concat(setup, "one\r\n\f", setup, "two\r\n\f\r\n", setup, "three\r\nstopped\x1B", "A\f\x1B@\f\r\n"));
     std::vector<std::string> rows;
     for (int row = 3; row <= 12; ++row) rows.push_back(clerk.row(row));
@@ -115,7 +115,7 @@ TEST_F(Viewer, ShowsPageBreaksAndHidesPrinterStringsWhateverTheirBytes) {
 
 TEST_F(Viewer, TakesAnEmptyReportAndSaysWhenThereIsNone) {
     EXPECT_THAT(Operator(office, {.program = "QLXDISPL"}), Shows("REPORT.A01"));
-    EXPECT_THAT(view("").type("<End><Right><PgDn><Esc>"), IsIn("ORDMENU"));
+    EXPECT_THAT(View("").Type("<End><Right><PgDn><Esc>"), IsIn("ORDMENU"));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ using testing::ThrowsMessage;
 
 class Settings : public testing::Test {
 protected:
-    CommonBlock blockFrom(std::string_view file, std::string_view text) const {
-        office.write(file, text);
+    CommonBlock BlockFrom(std::string_view file, std::string_view text) const {
+        office.Write(file, text);
         return NewCommonBlock(office.files(), "b07");
     }
 
@@ -20,8 +20,8 @@ protected:
 };
 
 TEST_F(Settings, AsInitWritesThemAreTheDefaults) {
-    for (const std::string& text : {office.read("ORDAX.INI"), std::string{}}) {
-        const CommonBlock block = blockFrom("ORDAX.INI", text);
+    for (const std::string& text : {office.Read("ORDAX.INI"), std::string{}}) {
+        const CommonBlock block = BlockFrom("ORDAX.INI", text);
         EXPECT_TRUE(block.glInstalled && block.arInstalled && block.apInstalled && block.prInstalled &&
                     block.billingInstalled);
         EXPECT_GE(block.station.text.size(), 301);
@@ -33,7 +33,7 @@ TEST_F(Settings, AsInitWritesThemAreTheDefaults) {
 }
 
 TEST_F(Settings, ReachTheBlockHoweverTheEditorWroteTheFile) {
-    const CommonBlock block = blockFrom("ORDAX.INI",
+    const CommonBlock block = BlockFrom("ORDAX.INI",
                                         "\xEF\xBB\xBF# Ours\r\n"
                                         "company = Café #4 # by the door\r\n"
                                         "\tgeneral_ledger=NO\n\n"
@@ -60,9 +60,9 @@ TEST_F(Settings, AMistakeIsNamedByItsLineAndNeverShowsASecretOrAControlCode) {
         {"SUPERVSR.INI", "period_change_word = SECRET", "period_change_word must be two letters"},
     };
     for (const auto& [file, line, problem] : cases) {
-        EXPECT_THAT([&] { blockFrom(file, Concat("# First\n\n", line)); },
+        EXPECT_THAT([&] { BlockFrom(file, Concat("# First\n\n", line)); },
                     ThrowsMessage<ProgramError>(StrEq(Concat(file, ", line 3: ", problem))));
-        office.write(file, "");
+        office.Write(file, "");
     }
 }
 
@@ -72,9 +72,9 @@ TEST_F(Settings, TheSupervisorHasNoBuiltInStationOrWord) {
         return settings.supervisorStationCode + settings.periodChangeWord;
     };
     EXPECT_EQ(both(), "");
-    office.write("SUPERVSR.INI", "supervisor_station = s01\nperiod_change_word = ok\n");
+    office.Write("SUPERVSR.INI", "supervisor_station = s01\nperiod_change_word = ok\n");
     EXPECT_EQ(both(), "S01OK");
-    office.files().remove("SUPERVSR.INI");
+    office.files().Remove("SUPERVSR.INI");
     EXPECT_EQ(both(), "");
 }
 

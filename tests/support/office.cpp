@@ -7,34 +7,34 @@
 namespace ordax::test {
 
 Office::Office(Contents contents) {
-    if (contents == Contents::Fresh) InitDataDirectory(files_, Agency::unnamed());
+    if (contents == Contents::Fresh) InitDataDirectory(files_, Agency::Unnamed());
     if (contents == Contents::Sample) InitSampleAgency(files_, kNow);
 }
 
-void Office::set(std::string_view key, std::string_view value) const {
-    write(kSettingsFile, Concat(read(kSettingsFile), key, " = ", value, '\n'));
+void Office::Set(std::string_view key, std::string_view value) const {
+    Write(kSettingsFile, Concat(Read(kSettingsFile), key, " = ", value, '\n'));
 }
 
-void Office::import(std::string_view kind, std::string_view csv) const {
+void Office::Import(std::string_view kind, std::string_view csv) const {
     std::ranges::find(ImportKinds(), kind, &ImportKind::name)->load(files_, csv);
 }
 
-void Office::fill(std::string_view baseName, std::string_view images) const {
+void Office::Fill(std::string_view baseName, std::string_view images) const {
     WriteKeyedFile(files_, baseName, images);
 }
 
-std::map<std::string, std::string> Office::snapshot(std::string_view suffix) const {
+std::map<std::string, std::string> Office::Snapshot(std::string_view suffix) const {
     std::map<std::string, std::string> contents;
-    for (const std::string& name : files_.list()) {
-        if (name != kPrintFolder && UpperCase(name).ends_with(suffix)) contents[name] = read(name);
+    for (const std::string& name : files_.List()) {
+        if (name != kPrintFolder && UpperCase(name).ends_with(suffix)) contents[name] = Read(name);
     }
     return contents;
 }
 
-std::vector<std::string> Office::printJobs() const {
+std::vector<std::string> Office::PrintJobs() const {
     const Files folder{path(kPrintFolder) + '/'};
     std::vector<std::string> jobs;
-    for (const std::string& name : folder.list()) jobs.push_back(folder.readAll(name));
+    for (const std::string& name : folder.List()) jobs.push_back(folder.ReadAll(name));
     return jobs;
 }
 

@@ -30,31 +30,31 @@ public:
     std::string path(std::string_view name = "") const { return Concat(files_.dataPath(), name); }
 
     /// Adds a line to ORDAX.INI, for operators who start after this.
-    void set(std::string_view key, std::string_view value) const;
+    void Set(std::string_view key, std::string_view value) const;
     /// As "ordax import".
-    void import(std::string_view kind, std::string_view csv) const;
+    void Import(std::string_view kind, std::string_view csv) const;
 
-    std::string read(std::string_view name) const { return files_.readAll(name); }
-    void write(std::string_view name, std::string_view content) const { files_.writeAll(name, content); }
+    std::string Read(std::string_view name) const { return files_.ReadAll(name); }
+    void Write(std::string_view name, std::string_view content) const { files_.WriteAll(name, content); }
 
     /// Every record of a file, the empty ones too.
     template <RecordLayout Record>
-    std::vector<Record> records(std::string_view name) const {
+    std::vector<Record> Records(std::string_view name) const {
         std::vector<Record> all;
-        ScanRecords(files_.open(name, OpenMode::Read), sizeof(Record),
+        ScanRecords(files_.Open(name, OpenMode::Read), sizeof(Record),
                     [&](int, std::string_view image) { all.push_back(RecordFrom<Record>(image)); });
         return all;
     }
 
     template <RecordLayout Record>
-    std::vector<Record> records(const KeyedFileOf<Record>& file) const {
-        return records<Record>(file.dataFile());
+    std::vector<Record> Records(const KeyedFileOf<Record>& file) const {
+        return Records<Record>(file.dataFile());
     }
 
     /// Gives a keyed file exactly these records, and a new index.
     template <RecordLayout Record>
-    void fill(const KeyedFileOf<Record>& file, const std::vector<Record>& all) const {
-        fill(file.name, Images(all));
+    void Fill(const KeyedFileOf<Record>& file, const std::vector<Record>& all) const {
+        Fill(file.name, Images(all));
     }
 
     template <RecordLayout Record>
@@ -64,22 +64,22 @@ public:
         return images;
     }
 
-    ControlRecord control() const { return records(ControlFile()).at(0); }
-    InvoiceFormat format() const { return records<InvoiceFormat>(ControlFile().dataFile()).at(1); }
-    void store(const ControlRecord& control) const {
-        fill(ControlFile().name, Concat(ImageOf(control), ImageOf(format())));
+    ControlRecord Control() const { return Records(ControlFile()).at(0); }
+    InvoiceFormat Format() const { return Records<InvoiceFormat>(ControlFile().dataFile()).at(1); }
+    void Store(const ControlRecord& control) const {
+        Fill(ControlFile().name, Concat(ImageOf(control), ImageOf(Format())));
     }
-    void store(const InvoiceFormat& format) const {
-        fill(ControlFile().name, Concat(ImageOf(control()), ImageOf(format)));
+    void Store(const InvoiceFormat& format) const {
+        Fill(ControlFile().name, Concat(ImageOf(Control()), ImageOf(format)));
     }
 
     /// The content of every file whose name ends in `suffix`, by name.
-    std::map<std::string, std::string> snapshot(std::string_view suffix = ".DAT") const;
+    std::map<std::string, std::string> Snapshot(std::string_view suffix = ".DAT") const;
     /// The content of each print job so far, oldest first.
-    std::vector<std::string> printJobs() const;
+    std::vector<std::string> PrintJobs() const;
 
 private:
-    void fill(std::string_view baseName, std::string_view images) const;
+    void Fill(std::string_view baseName, std::string_view images) const;
 
     TemporaryFolder folder_;
     Files files_{folder_.path()};

@@ -68,45 +68,45 @@ public:
         : gate{launch.gate}, block{NewCommonBlock(office.files(), launch.station)} {
         block.programName = launch.program;
         if (launch.prepare) launch.prepare(block);
-        thread_ = std::thread{[this, launch = std::move(launch)] { work(launch); }};
-        awaitTurn(Turn::Test);
+        thread_ = std::thread{[this, launch = std::move(launch)] { Work(launch); }};
+        AwaitTurn(Turn::Test);
     }
 
     ~Desk() override {
         over_ = true;
-        resume();
+        Resume();
         thread_.join();
     }
 
-    void resume() {
+    void Resume() {
         if (program.empty()) return;
-        giveTurn(Turn::Programs);
-        awaitTurn(Turn::Test);
+        GiveTurn(Turn::Programs);
+        AwaitTurn(Turn::Test);
     }
 
-    void show(const Screen& shown) override { screen = shown; }
+    void Show(const Screen& shown) override { screen = shown; }
 
-    std::optional<KeyCode> waitKey(std::optional<milliseconds> timeout) override {
+    std::optional<KeyCode> WaitKey(std::optional<milliseconds> timeout) override {
         for (;;) {
-            while (typed.empty()) awaitTest();
+            while (typed.empty()) AwaitTest();
             const std::optional<KeyCode> next = Take(typed);
             if (!next) elapsed_ += timeout.value_or(milliseconds{0});
             if (next || timeout) return next;
         }
     }
 
-    std::optional<KeyCode> pollKey() override {
+    std::optional<KeyCode> PollKey() override {
         if (interruption.empty() || pollsBeforeInterruption-- > 0) return std::nullopt;
         return Take(interruption);
     }
 
-    void discardKeys() override {}
-    void beep() override { ++beeps; }
-    void tone(int /*hertz*/, milliseconds /*duration*/) override {}
+    void DiscardKeys() override {}
+    void Beep() override { ++beeps; }
+    void Tone(int /*hertz*/, milliseconds /*duration*/) override {}
 
     DateTime now() override { return std::exchange(moment, momentAfter.value_or(moment)); }
     milliseconds elapsed() override { return elapsed_; }
-    void sleep(milliseconds duration) override { elapsed_ += duration; }
+    void Sleep(milliseconds duration) override { elapsed_ += duration; }
 
     std::deque<std::optional<KeyCode>> typed;
     std::deque<std::optional<KeyCode>> interruption;
@@ -125,13 +125,13 @@ public:
 private:
     enum class Turn { Programs, Test };
 
-    void giveTurn(Turn turn) {
+    void GiveTurn(Turn turn) {
         const std::lock_guard lock{mutex_};
         turn_ = turn;
         turnChanged_.notify_all();
     }
 
-    void awaitTurn(Turn turn) {
+    void AwaitTurn(Turn turn) {
         std::unique_lock lock{mutex_};
         turnChanged_.wait(lock, [&] { return turn_ == turn; });
     }
@@ -142,15 +142,15 @@ private:
         return first;
     }
 
-    void awaitTest() {
-        giveTurn(Turn::Test);
-        awaitTurn(Turn::Programs);
+    void AwaitTest() {
+        GiveTurn(Turn::Test);
+        AwaitTurn(Turn::Programs);
         if (over_) throw TestIsOver{};
     }
 
-    void work(const Launch& launch) {
+    void Work(const Launch& launch) {
         try {
-            runPrograms(launch);
+            RunPrograms(launch);
         } catch (const Death&) {
             died = true;
         } catch (const TestIsOver&) {
@@ -159,10 +159,10 @@ private:
             ADD_FAILURE() << program << " let an exception escape: " << error.what();
         }
         program.clear();
-        giveTurn(Turn::Test);
+        GiveTurn(Turn::Test);
     }
 
-    void runPrograms(const Launch& launch) {
+    void RunPrograms(const Launch& launch) {
         const Files files{block.dataPath, [this](Change change, std::string_view name) {
                               if (gate) gate(change, name);
                           }};
@@ -183,7 +183,7 @@ private:
                 const auto [function, access] = Programs().at(program);
                 next = EnterProgram(station, function, access);
             }
-            console.flush();
+            console.Flush();
             farewell = next.farewell;
         }
     }
@@ -201,19 +201,19 @@ Operator::Operator(const Office& office, Launch launch)
 
 Operator::~Operator() = default;
 
-Operator& Operator::type(std::string_view keys) {
+Operator& Operator::Type(std::string_view keys) {
     desk_->typed = KeysOf(keys);
-    desk_->resume();
+    desk_->Resume();
     return *this;
 }
 
-Operator& Operator::interruptAfter(int polls, std::string_view keys) {
+Operator& Operator::InterruptAfter(int polls, std::string_view keys) {
     desk_->pollsBeforeInterruption = polls;
     desk_->interruption = KeysOf(keys);
     return *this;
 }
 
-Operator& Operator::setGate(ChangeGate gate) {
+Operator& Operator::SetGate(ChangeGate gate) {
     desk_->gate = std::move(gate);
     return *this;
 }
@@ -231,7 +231,7 @@ std::string Operator::screenText() const {
 }
 
 const Screen& Operator::screen() const { return desk_->screen; }
-int Operator::beeps() { return std::exchange(desk_->beeps, 0); }
+int Operator::TakeBeeps() { return std::exchange(desk_->beeps, 0); }
 std::string Operator::program() const { return desk_->program; }
 const std::vector<std::string>& Operator::trail() const { return desk_->trail; }
 bool Operator::died() const { return desk_->died; }

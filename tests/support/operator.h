@@ -1,7 +1,7 @@
 // Someone at a workstation: types keys, and looks at the screen.
 //
 // The programs run in this process, handing over from one to the next as they do on the host, on a screen in
-// memory and a fixed clock. They run only inside `type()`, until they wait for a key that has not been typed,
+// memory and a fixed clock. They run only inside `Type()`, until they wait for a key that has not been typed,
 // so any number of operators can take turns in one test.
 #pragma once
 
@@ -18,7 +18,7 @@ struct Launch {
     std::string station = "A01";
     /// Changes the block that the menu would have handed to the program.
     std::function<void(CommonBlock&)> prepare;
-    /// Sees every change from the first one on; see `Operator::setGate`.
+    /// Sees every change from the first one on; see `Operator::SetGate`.
     ChangeGate gate;
     /// Runs in the place of the first program.
     std::function<HandOver(Workstation&)> instead;
@@ -40,11 +40,11 @@ public:
 
     /// Types characters, and keys named as in "<Enter>", "<Esc>", "<F9>", "<Up>" or "<ShiftTab>". "<Wait>"
     /// lets a timeout pass. A key is given only to a program that is waiting for one.
-    Operator& type(std::string_view keys);
+    Operator& Type(std::string_view keys);
     /// Has the keys arrive while the program is at work: after it has looked for a key `polls` times.
-    Operator& interruptAfter(int polls, std::string_view keys);
+    Operator& InterruptAfter(int polls, std::string_view keys);
     /// From now on `gate` is told of every change to a file. The printer's changes are named "LPT1:".
-    Operator& setGate(ChangeGate gate);
+    Operator& SetGate(ChangeGate gate);
 
     /// In UTF-8, without trailing blanks.
     std::string row(int number) const;
@@ -53,7 +53,7 @@ public:
     /// The cursor's row and column.
     std::pair<int, int> cursor() const { return {screen().row, screen().column}; }
     /// Since the last call.
-    int beeps();
+    int TakeBeeps();
 
     /// The program that is waiting; empty once the run has ended.
     std::string program() const;

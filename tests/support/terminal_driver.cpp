@@ -54,11 +54,11 @@ TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int c
 
 TerminalDriver::~TerminalDriver() {
     if (child_ <= 0) return;
-    signal(SIGKILL);
+    Signal(SIGKILL);
     ::waitpid(child_, nullptr, 0);
 }
 
-TerminalDriver& TerminalDriver::type(std::string_view keys) {
+TerminalDriver& TerminalDriver::Type(std::string_view keys) {
     bool afterEscape = false;
     for (const std::string& bytes : TerminalBytesOf(keys)) {
         // A key right behind Esc would be taken for that key with Alt.
@@ -69,25 +69,25 @@ TerminalDriver& TerminalDriver::type(std::string_view keys) {
     return *this;
 }
 
-TerminalDriver& TerminalDriver::await(std::string_view text) {
+TerminalDriver& TerminalDriver::Await(std::string_view text) {
     while (screenText().find(text) == std::string::npos) {
-        if (!readSome(kPatienceMs))
+        if (!ReadSome(kPatienceMs))
             throw std::runtime_error{Concat("waited in vain for \"", text, "\" on:\n", screenText())};
     }
     return *this;
 }
 
-TerminalDriver& TerminalDriver::step(std::string_view keys, std::string_view text) {
-    while (readSome(0)) {
+TerminalDriver& TerminalDriver::Step(std::string_view keys, std::string_view text) {
+    while (ReadSome(0)) {
     }
     for (int number = 1; number <= std::ssize(cells_); ++number) {
         if (row(number).find(text) != std::string::npos) std::ranges::fill(cells_[number - 1], " ");
     }
-    return type(keys).await(text);
+    return Type(keys).Await(text);
 }
 
-int TerminalDriver::awaitExit() {
-    while (readSome(kPatienceMs)) {
+int TerminalDriver::AwaitExit() {
+    while (ReadSome(kPatienceMs)) {
     }
     pollfd terminal{terminal_.get(), POLLIN, 0};
     if (::poll(&terminal, 1, 0) == 0)
@@ -99,13 +99,13 @@ int TerminalDriver::awaitExit() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void TerminalDriver::resize(int rows, int columns) {
+void TerminalDriver::Resize(int rows, int columns) {
     cells_.assign(rows, std::vector<std::string>(columns, " "));
     const winsize size = SizeOf(rows, columns);
     ::ioctl(terminal_.get(), TIOCSWINSZ, &size);
 }
 
-void TerminalDriver::signal(int number) const { ::kill(child_, number); }
+void TerminalDriver::Signal(int number) const { ::kill(child_, number); }
 
 std::string TerminalDriver::row(int number) const {
     std::string text;
@@ -119,7 +119,7 @@ std::string TerminalDriver::screenText() const {
     return text;
 }
 
-bool TerminalDriver::restored() const {
+bool TerminalDriver::Restored() const {
     termios settings{};
     ::tcgetattr(terminal_.get(), &settings);
     return !ownScreen_ && !altSendsEscape_ && settings.c_lflag == firstSettings_.c_lflag &&
@@ -127,7 +127,7 @@ bool TerminalDriver::restored() const {
            std::ranges::equal(settings.c_cc, firstSettings_.c_cc);
 }
 
-bool TerminalDriver::readSome(int timeoutMs) {
+bool TerminalDriver::ReadSome(int timeoutMs) {
     pollfd terminal{terminal_.get(), POLLIN, 0};
     std::array<char, 16384> bytes;
     const ssize_t got =
@@ -135,20 +135,20 @@ bool TerminalDriver::readSome(int timeoutMs) {
     if (got <= 0) return false;
     output_.append(bytes.data(), got);
     while (interpreted_ < output_.size()) {
-        const std::size_t length = interpret(std::string_view{output_}.substr(interpreted_));
+        const std::size_t length = Interpret(std::string_view{output_}.substr(interpreted_));
         if (length == 0) break;
         interpreted_ += length;
     }
     return true;
 }
 
-std::size_t TerminalDriver::interpret(std::string_view bytes) {
+std::size_t TerminalDriver::Interpret(std::string_view bytes) {
     if (bytes[0] == '\x1b') {
         if (bytes.size() < 3) return 0;
         if (bytes[1] != '[') return 3;  // The choice of a character set.
         const std::size_t action = bytes.find_first_not_of("0123456789;?", 2);
         if (action == std::string_view::npos) return 0;
-        control(bytes.substr(2, action - 2), bytes[action]);
+        Control(bytes.substr(2, action - 2), bytes[action]);
         return action + 1;
     }
     const auto lead = static_cast<unsigned char>(bytes[0]);
@@ -161,7 +161,7 @@ std::size_t TerminalDriver::interpret(std::string_view bytes) {
     return length;
 }
 
-void TerminalDriver::control(std::string_view parameters, char action) {
+void TerminalDriver::Control(std::string_view parameters, char action) {
     if (parameters == "?1049") ownScreen_ = action == 'h';
     if (parameters == "?1036") altSendsEscape_ = action == 'h';
     if (action == 'H') {

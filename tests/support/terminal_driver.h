@@ -22,17 +22,17 @@ public:
     TerminalDriver& operator=(const TerminalDriver&) = delete;
     ~TerminalDriver();
 
-    /// Keys are named as for `Operator::type`.
-    TerminalDriver& type(std::string_view keys);
+    /// Keys are named as for `Operator::Type`.
+    TerminalDriver& Type(std::string_view keys);
     /// Reads on until the text is on the screen. Raises an error that shows the screen if it does not come.
-    TerminalDriver& await(std::string_view text);
+    TerminalDriver& Await(std::string_view text);
     /// Types, and waits for the text in what is drawn from then on.
-    TerminalDriver& step(std::string_view keys, std::string_view text);
+    TerminalDriver& Step(std::string_view keys, std::string_view text);
     /// The exit status, or 128 and the number of the signal that ended the process.
-    int awaitExit();
+    int AwaitExit();
 
-    void resize(int rows, int columns);
-    void signal(int number) const;
+    void Resize(int rows, int columns);
+    void Signal(int number) const;
 
     /// In UTF-8, without trailing blanks.
     std::string row(int number) const;
@@ -40,15 +40,15 @@ public:
     /// Every byte that the programs have written.
     const std::string& output() const { return output_; }
     /// The terminal has the settings and the screen that it began with.
-    bool restored() const;
-    /// Of the largest program in the chain; known after `awaitExit`.
+    bool Restored() const;
+    /// Of the largest program in the chain; known after `AwaitExit`.
     long peakKilobytes() const { return peakKilobytes_; }
 
 private:
-    bool readSome(int timeoutMs);
+    bool ReadSome(int timeoutMs);
     /// Acts on the first character or control sequence. Returns its length; 0 if it has not all come.
-    std::size_t interpret(std::string_view bytes);
-    void control(std::string_view parameters, char action);
+    std::size_t Interpret(std::string_view bytes);
+    void Control(std::string_view parameters, char action);
 
     Descriptor terminal_;
     pid_t child_ = 0;

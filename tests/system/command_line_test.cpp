@@ -20,13 +20,13 @@ protected:
     CommandLine() { ::setenv("ORDAX_DATA", office.path().c_str(), 1); }
     ~CommandLine() override { ::unsetenv("ORDAX_DATA"); }
 
-    void expectRefusal(Words arguments, int status, const std::string& words) const {
-        const auto before = office.snapshot("");
+    void ExpectRefusal(Words arguments, int status, const std::string& words) const {
+        const auto before = office.Snapshot("");
         arguments.insert(arguments.begin(), "ordax");
         TerminalDriver terminal{arguments};
-        EXPECT_EQ(terminal.awaitExit(), status) << words;
+        EXPECT_EQ(terminal.AwaitExit(), status) << words;
         EXPECT_THAT(LinesOf(terminal.output()), ElementsAre(AllOf(StartsWith("ordax: "), HasSubstr(words))));
-        EXPECT_EQ(office.snapshot(""), before) << words;
+        EXPECT_EQ(office.Snapshot(""), before) << words;
     }
 
     const Office office;
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(CommandLine, HelpAndVersionNeedNoDataDirectory) {
     for (const auto& [option, words] : {std::pair{"--help", "ordax import KIND"}, {"--version", "ordax 1."}})
-        EXPECT_EQ(TerminalDriver({"ordax", "--data", "/nowhere", option}).await(words).awaitExit(), 0);
+        EXPECT_EQ(TerminalDriver({"ordax", "--data", "/nowhere", option}).Await(words).AwaitExit(), 0);
 }
 
 TEST_F(CommandLine, BadUsageExitsWith2AndOneLine) {
@@ -50,12 +50,12 @@ TEST_F(CommandLine, BadUsageExitsWith2AndOneLine) {
         {{"import", "clients"}, "a KIND and a FILE"},
         {{"import", "vendors", "v.csv"}, "clients, employees, accounts or categories"},
     };
-    for (const auto& [arguments, words] : cases) expectRefusal(arguments, 2, words);
+    for (const auto& [arguments, words] : cases) ExpectRefusal(arguments, 2, words);
 }
 
 TEST_F(CommandLine, AFailureExitsWith1AndOneLineAndChangesNothing) {
-    elsewhere.write("bad.csv", "code,name\n7,Ann\n1234,Bo\n");
-    elsewhere.write("good.csv", "code,name\n7,Ann\n");
+    elsewhere.Write("bad.csv", "code,name\n7,Ann\n1234,Bo\n");
+    elsewhere.Write("good.csv", "code,name\n7,Ann\n");
     const std::pair<Words, const char*> cases[]{
         {{"--data", elsewhere.path("none")}, "is not a data directory"},
         {{"--data", elsewhere.path()}, "is not a data directory"},
@@ -64,29 +64,29 @@ TEST_F(CommandLine, AFailureExitsWith1AndOneLineAndChangesNothing) {
         {{"import", "employees", elsewhere.path("none.csv")}, "none.csv: No such file"},
         {{"import", "employees", elsewhere.path("bad.csv")}, "bad.csv, line 3"},
     };
-    for (const auto& [arguments, words] : cases) expectRefusal(arguments, 1, words);
-    EXPECT_THAT(elsewhere.files().list(), ElementsAre("bad.csv", "good.csv"));
+    for (const auto& [arguments, words] : cases) ExpectRefusal(arguments, 1, words);
+    EXPECT_THAT(elsewhere.files().List(), ElementsAre("bad.csv", "good.csv"));
 
     Locks someoneAtWork{office.files()};
-    ASSERT_TRUE(someoneAtWork.take(Access::Shared));
-    expectRefusal({"import", "employees", elsewhere.path("good.csv")}, 1, "in use at another workstation");
+    ASSERT_TRUE(someoneAtWork.Take(Access::Shared));
+    ExpectRefusal({"import", "employees", elsewhere.path("good.csv")}, 1, "in use at another workstation");
 
-    office.write("ORDAX.INI", "# Ours\nnetwork = perhaps\n");
-    expectRefusal({}, 1, "ORDAX.INI, line 2");
+    office.Write("ORDAX.INI", "# Ours\nnetwork = perhaps\n");
+    ExpectRefusal({}, 1, "ORDAX.INI, line 2");
 }
 
 TEST_F(CommandLine, AStationCodeServesOneTerminalThroughEveryHandOverUntilItsProcessDies) {
     TerminalDriver first{{"ordax"}};
-    first.await("<Esc>=Leave").step("2", "<F1>=Add");
-    expectRefusal({"--station", "a01"}, 1, "station A01 is in use");
+    first.Await("<Esc>=Leave").Step("2", "<F1>=Add");
+    ExpectRefusal({"--station", "a01"}, 1, "station A01 is in use");
 
     TerminalDriver second{{"ordax", "--station", "B02"}};
-    second.await("<Esc>=Leave").step("I", "The billing files are in use at another workstation.");
+    second.Await("<Esc>=Leave").Step("I", "The billing files are in use at another workstation.");
 
-    first.signal(SIGKILL);
-    first.awaitExit();
-    second.step("I", "Indexes rebuilt.");
-    TerminalDriver{{"ordax"}}.await("Station A01");
+    first.Signal(SIGKILL);
+    first.AwaitExit();
+    second.Step("I", "Indexes rebuilt.");
+    TerminalDriver{{"ordax"}}.Await("Station A01");
 }
 
 TEST_F(CommandLine, AProgramStartedAloneTouchesNoFile) {
@@ -105,18 +105,18 @@ TEST_F(CommandLine, AProgramStartedAloneTouchesNoFile) {
         {{"WSHEETPR", "MONTHEND", "AUDITPR", "ORDMENU", "ORDMENU$"}, {kMenu}},
         {{"RECONPR", "MONTHGL"}, {}},
     };
-    office.write("MBMASNEW.DAT", "a working file of another station");
-    const auto before = office.snapshot("");
+    office.Write("MBMASNEW.DAT", "a working file of another station");
+    const auto before = office.Snapshot("");
     const std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(office.path());
     for (const auto& [programs, screens] : cases) {
         for (const std::string& program : programs) {
             SCOPED_TRACE(program);
             TerminalDriver terminal{{program}};
-            for (const std::string& words : screens) terminal.await(words).type("<Esc>");
-            EXPECT_EQ(terminal.awaitExit(), 0);
-            EXPECT_TRUE(terminal.restored());
-            EXPECT_TRUE(office.snapshot("") == before);
+            for (const std::string& words : screens) terminal.Await(words).Type("<Esc>");
+            EXPECT_EQ(terminal.AwaitExit(), 0);
+            EXPECT_TRUE(terminal.Restored());
+            EXPECT_TRUE(office.Snapshot("") == before);
         }
     }
     std::filesystem::current_path(home);

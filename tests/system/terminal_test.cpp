@@ -19,39 +19,39 @@ protected:
 };
 
 TEST_F(RealTerminal, TheMenuRebuildsTheIndexesAndLeavesTheTerminalAsItWasFound) {
-    const std::vector<std::string> names = office.files().list();
-    office.files().remove("MBMASTER.IDX");
+    const std::vector<std::string> names = office.files().List();
+    office.files().Remove("MBMASTER.IDX");
     TerminalDriver terminal{ordax};
-    terminal.await(kMenu).step("i", "Indexes rebuilt.");
-    EXPECT_FALSE(terminal.restored());
+    terminal.Await(kMenu).Step("i", "Indexes rebuilt.");
+    EXPECT_FALSE(terminal.Restored());
     EXPECT_THAT(terminal.output(), HasSubstr("\x1b[?1036s\x1b[?1036h"));  // Or xterm has no Alt keys.
-    EXPECT_EQ(terminal.type("<Esc>").awaitExit(), 0);
-    EXPECT_TRUE(terminal.restored());
-    EXPECT_EQ(office.files().list(), names);
+    EXPECT_EQ(terminal.Type("<Esc>").AwaitExit(), 0);
+    EXPECT_TRUE(terminal.Restored());
+    EXPECT_EQ(office.files().List(), names);
 }
 
 TEST_F(RealTerminal, CtrlCOrAFatalSignalRestoresItEvenAfterAHandOver) {
     for (const int number : {SIGINT, SIGHUP, SIGTERM, SIGSEGV}) {
         TerminalDriver terminal{ordax};
-        terminal.await(kMenu).step("1", "<F1>=Add");
+        terminal.Await(kMenu).Step("1", "<F1>=Add");
         if (number == SIGINT) {
-            terminal.type("\x03");
+            terminal.Type("\x03");
         } else {
-            terminal.signal(number);
+            terminal.Signal(number);
         }
-        EXPECT_EQ(terminal.awaitExit(), 128 + number);
-        EXPECT_TRUE(terminal.restored()) << number;
+        EXPECT_EQ(terminal.AwaitExit(), 128 + number);
+        EXPECT_TRUE(terminal.Restored()) << number;
     }
 }
 
 TEST_F(RealTerminal, KeysTypedAheadOfAHandOverReachTheNextProgram) {
     TerminalDriver terminal{ordax};
-    terminal.await(kMenu).step("2<F1>12<Enter>", "Birchwood Furniture Co.");
+    terminal.Await(kMenu).Step("2<F1>12<Enter>", "Birchwood Furniture Co.");
     EXPECT_THAT(terminal.row(5), HasSubstr("0012"));
 }
 
 TEST_F(RealTerminal, HandOversGoOnWhenFilesMayGrowNoFurtherSoTheErrorIsShown) {
-    const auto before = office.snapshot("");
+    const auto before = office.Snapshot("");
     rlimit usual{};
     ::getrlimit(RLIMIT_FSIZE, &usual);
     const rlimit none{0, usual.rlim_max};
@@ -59,21 +59,21 @@ TEST_F(RealTerminal, HandOversGoOnWhenFilesMayGrowNoFurtherSoTheErrorIsShown) {
     TerminalDriver terminal{ordax};
     ::setrlimit(RLIMIT_FSIZE, &usual);
 
-    terminal.await(kMenu).step("I", "Error 61").step("<Esc>", "QLXREIDX failed.");
-    EXPECT_EQ(office.snapshot(""), before);
+    terminal.Await(kMenu).Step("I", "Error 61").Step("<Esc>", "QLXREIDX failed.");
+    EXPECT_EQ(office.Snapshot(""), before);
 }
 
 TEST_F(RealTerminal, TwentyFourRowsLoseTheFirstAndFewerGetANoticeUntilItIsEnlarged) {
     TerminalDriver terminal{ordax, 24, 80};
-    terminal.await(kMenu);
+    terminal.Await(kMenu);
     EXPECT_THAT(terminal.row(1), HasSubstr("Media Billing Menu"));
     EXPECT_THAT(terminal.row(24), HasSubstr(kMenu));
 
     for (const auto& [rows, columns] : {std::pair{23, 80}, {25, 79}}) {
-        terminal.resize(rows, columns);
-        terminal.await("at least 80 x 24");
-        terminal.resize(40, 120);
-        terminal.await(kMenu);
+        terminal.Resize(rows, columns);
+        terminal.Await("at least 80 x 24");
+        terminal.Resize(40, 120);
+        terminal.Await(kMenu);
         EXPECT_THAT(terminal.row(2), HasSubstr("Media Billing Menu"));
         EXPECT_THAT(terminal.row(25), HasSubstr(kMenu));
     }

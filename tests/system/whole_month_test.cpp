@@ -36,8 +36,8 @@ std::string Fields(std::initializer_list<std::string> values) {
 /// of 400.00, billed net, which is not. The vendors allow 15% commission.
 class NewAgency : public testing::Test {
 protected:
-    void initAndImport() const {
-        ASSERT_EQ(TerminalDriver({"ordax", "init", "--data", office.path()}).awaitExit(), 0);
+    void InitAndImport() const {
+        ASSERT_EQ(TerminalDriver({"ordax", "init", "--data", office.path()}).AwaitExit(), 0);
         const std::pair<const char*, const char*> imports[]{
             {"clients",
              "code,name,address1,address2,city_line,contact,total_due_phrase\n"
@@ -48,81 +48,81 @@ protected:
         };
         const Office desk{Contents::Nothing};
         for (const auto& [kind, csv] : imports) {
-            desk.write("in.csv", csv);
+            desk.Write("in.csv", csv);
             TerminalDriver import{{"ordax", "import", kind, desk.path("in.csv"), "--data", office.path()}};
-            ASSERT_EQ(import.awaitExit(), 0) << import.output();
+            ASSERT_EQ(import.AwaitExit(), 0) << import.output();
         }
     }
 
-    void setUpTheBooks() {
-        terminal->step("6", kForm).step(Fields({"1200", "", today.mm(), year(0)}) + "<F9>", kMenu);
+    void SetUpTheBooks() {
+        terminal->Step("6", kForm).Step(Fields({"1200", "", today.mm(), year(0)}) + "<F9>", kMenu);
         EXPECT_THAT(terminal->row(5), HasSubstr(Concat(today.mm(), '-', year(0))));
-        terminal->step("5", kForm)
-            .step(Fields({"G", "C", "Y", "10", "4100", "100", "15", "4100", "100", "4100", "100", "4000",
+        terminal->Step("5", kForm)
+            .Step(Fields({"G", "C", "Y", "10", "4100", "100", "15", "4100", "100", "4100", "100", "4000",
                           "100<F9>"}),
                   kMenu);
-        terminal->step("4", kForm).step(Fields({"66", "", "", "", "", "", "Quill Agency<F9>"}), kMenu);
+        terminal->Step("4", kForm).Step(Fields({"66", "", "", "", "", "", "Quill Agency<F9>"}), kMenu);
     }
 
-    void enterTheWork() {
-        add("2",
+    void EnterTheWork() {
+        Add("2",
             Fields({"12", "radio", "Radio spots", "101<F9>25", "press", "Trade press", "101", "", "", "N"}));
-        add("1",
+        Add("1",
             Fields({"12", "k1",   "radio",  "",    "",      "C", "", "Forty spots", "", "",          "", "",
                     "",   "1000", "<F9>25", "k2",  "press", "",  "", "I",           "", "Half page", "", "",
                     "",   "7",    "555",    "400", ""}));
-        add("3", Fields({"12", "radio", "101"}));
+        Add("3", Fields({"12", "radio", "101"}));
     }
 
-    void checkTheWork() {
-        EXPECT_THAT(view("W", kOptions), AllOf(HasSubstr("101-0012-RADIO"), HasSubstr("101-0025-PRESS")));
-        EXPECT_THAT(view("T", kOptions), AllOf(HasSubstr("Aspen Mills"), HasSubstr("Trade press")));
-        EXPECT_THAT(view("M", kOptions), HasSubstr("1,190.00"));  // The nets: 850.00 and 340.00.
+    void CheckTheWork() {
+        EXPECT_THAT(View("W", kOptions), AllOf(HasSubstr("101-0012-RADIO"), HasSubstr("101-0025-PRESS")));
+        EXPECT_THAT(View("T", kOptions), AllOf(HasSubstr("Aspen Mills"), HasSubstr("Trade press")));
+        EXPECT_THAT(View("M", kOptions), HasSubstr("1,190.00"));  // The nets: 850.00 and 340.00.
 
-        terminal->step("V", kOptions).step("P<F9>", "Did it print ok?").step("Y<Enter>", "AUDITPR.txt");
-        EXPECT_THAT(lastPrintJob(),
+        terminal->Step("V", kOptions).Step("P<F9>", "Did it print ok?").Step("Y<Enter>", "AUDITPR.txt");
+        EXPECT_THAT(LastPrintJob(),
                     AllOf(HasSubstr("ADDED"), HasSubstr("Forty spots"), HasSubstr("Half page")));
-        EXPECT_FALSE(office.files().exists("MBLOGA01.IDX"));
+        EXPECT_FALSE(office.files().Exists("MBLOGA01.IDX"));
     }
 
-    void billWhatIsApprovedAndThenTheRest() {
-        bill("2");
-        EXPECT_THAT(lastPrintJob(), AllOf(HasSubstr("Quill Agency"), HasSubstr("Aspen Mills"),
+    void BillWhatIsApprovedAndThenTheRest() {
+        Bill("2");
+        EXPECT_THAT(LastPrintJob(), AllOf(HasSubstr("Quill Agency"), HasSubstr("Aspen Mills"),
                                           HasSubstr("INVOICE NO:  1000"), HasSubstr(MonthName(today.month)),
                                           HasSubstr("$1,000.00"), Not(HasSubstr("Beacon"))));
-        bill("1");
-        const std::string invoice = lastPrintJob();
+        Bill("1");
+        const std::string invoice = LastPrintJob();
         EXPECT_THAT(invoice, AllOf(HasSubstr("Beacon Tools"), HasSubstr("INVOICE NO:  1001"),
                                    HasSubstr("$340.00"), Not(HasSubstr("Aspen"))));
 
-        terminal->step("R", "Ready the printer")
-            .step("<Enter>", "first invoice?")
-            .step("Y", "000004-INVPRINT");
-        EXPECT_EQ(lastPrintJob(), invoice);
-        EXPECT_EQ(office.records(ArChargeFile()).size(), 2);
-        EXPECT_THAT(view("C", kMenu), AllOf(HasSubstr("Forty spots"), Not(HasSubstr("Half page"))));
+        terminal->Step("R", "Ready the printer")
+            .Step("<Enter>", "first invoice?")
+            .Step("Y", "000004-INVPRINT");
+        EXPECT_EQ(LastPrintJob(), invoice);
+        EXPECT_EQ(office.Records(ArChargeFile()).size(), 2);
+        EXPECT_THAT(View("C", kMenu), AllOf(HasSubstr("Forty spots"), Not(HasSubstr("Half page"))));
     }
 
-    void verifyTheMaster() {
-        const std::string master = office.read("MBMASTER.DAT");
-        terminal->step("F", "First options")
-            .step("2<Enter>", "Second options")
-            .step("1<Enter>", "key to begin");
-        terminal->step("<Enter>", "Press any key").step(" ", "0 Invalid records").step(" ", "to reindex");
-        terminal->step(" ", "print your master").step("Y<Enter>", "MASTFIX.txt");
-        EXPECT_THAT(lastPrintJob(), HasSubstr("0012      RADIO             K1"));
-        EXPECT_EQ(office.read("MBMASTER.DAT"), master);
+    void VerifyTheMaster() {
+        const std::string master = office.Read("MBMASTER.DAT");
+        terminal->Step("F", "First options")
+            .Step("2<Enter>", "Second options")
+            .Step("1<Enter>", "key to begin");
+        terminal->Step("<Enter>", "Press any key").Step(" ", "0 Invalid records").Step(" ", "to reindex");
+        terminal->Step(" ", "print your master").Step("Y<Enter>", "MASTFIX.txt");
+        EXPECT_THAT(LastPrintJob(), HasSubstr("0012      RADIO             K1"));
+        EXPECT_EQ(office.Read("MBMASTER.DAT"), master);
     }
 
-    void closeTheMonth() {
-        terminal->step("E", "Press ENTER to continue").step("<Enter>", "print ok?");
-        terminal->step("Y<Enter>", "Media Billing month successfully closed.  Printed").await(kMenu);
-        EXPECT_THAT(lastPrintJob(), HasSubstr("1,340.00"));
+    void CloseTheMonth() {
+        terminal->Step("E", "Press ENTER to continue").Step("<Enter>", "print ok?");
+        terminal->Step("Y<Enter>", "Media Billing month successfully closed.  Printed").Await(kMenu);
+        EXPECT_THAT(LastPrintJob(), HasSubstr("1,340.00"));
         EXPECT_THAT(terminal->row(5),
                     HasSubstr(Concat(ZeroFilled(today.month % 12 + 1, 2), '-', year(today.month / 12))));
 
         std::map<float, double> ledger;
-        for (const GlPostingRecord& posting : office.records<GlPostingRecord>("glpost.dat"))
+        for (const GlPostingRecord& posting : office.Records<GlPostingRecord>("glpost.dat"))
             ledger[posting.mainAccount] += posting.amount;
         EXPECT_THAT(ledger, ElementsAre(Pair(1200, 1340), Pair(4000, -1190), Pair(4100, -150)));
     }
@@ -133,37 +133,37 @@ protected:
 
 private:
     std::string year(int ahead) const { return std::to_string(today.year + ahead); }
-    std::string lastPrintJob() const { return office.printJobs().back(); }
+    std::string LastPrintJob() const { return office.PrintJobs().back(); }
 
-    void add(std::string_view entry, const std::string& fields) {
-        terminal->step(entry, kCommands).step("<F1>", kForm);
-        terminal->step(fields + "<F9><Esc>", kCommands).step("<Esc>", kMenu);
+    void Add(std::string_view entry, const std::string& fields) {
+        terminal->Step(entry, kCommands).Step("<F1>", kForm);
+        terminal->Step(fields + "<F9><Esc>", kCommands).Step("<Esc>", kMenu);
     }
 
     /// Shows a report of everything on the screen, and returns its text.
-    std::string view(std::string_view entry, std::string_view afterwards) {
-        terminal->step(entry, kOptions).step("<F9>", kViewer).step("<Esc>", afterwards);
-        if (afterwards != kMenu) terminal->step("<Esc>", kMenu);
-        return office.read("REPORT.A01");
+    std::string View(std::string_view entry, std::string_view afterwards) {
+        terminal->Step(entry, kOptions).Step("<F9>", kViewer).Step("<Esc>", afterwards);
+        if (afterwards != kMenu) terminal->Step("<Esc>", kMenu);
+        return office.Read("REPORT.A01");
     }
 
-    void bill(const std::string& mode) {
-        terminal->step("B", kOptions).step(mode + "<F9>", "Ready the printer");
-        terminal->step("<Enter>", "printed ok").step("<Enter>", "INVPRINT.txt");
+    void Bill(const std::string& mode) {
+        terminal->Step("B", kOptions).Step(mode + "<F9>", "Ready the printer");
+        terminal->Step("<Enter>", "printed ok").Step("<Enter>", "INVPRINT.txt");
     }
 };
 
 TEST_F(NewAgency, GoesFromAnEmptyDirectoryToAClosedMonth) {
-    ASSERT_NO_FATAL_FAILURE(initAndImport());
-    terminal.emplace(std::vector<std::string>{"ordax", "--data", office.path()}).await(kMenu);
-    setUpTheBooks();
-    enterTheWork();
-    checkTheWork();
-    billWhatIsApprovedAndThenTheRest();
-    verifyTheMaster();
-    closeTheMonth();
-    EXPECT_EQ(terminal->type("<Esc>").awaitExit(), 0);
-    EXPECT_TRUE(terminal->restored());
+    ASSERT_NO_FATAL_FAILURE(InitAndImport());
+    terminal.emplace(std::vector<std::string>{"ordax", "--data", office.path()}).Await(kMenu);
+    SetUpTheBooks();
+    EnterTheWork();
+    CheckTheWork();
+    BillWhatIsApprovedAndThenTheRest();
+    VerifyTheMaster();
+    CloseTheMonth();
+    EXPECT_EQ(terminal->Type("<Esc>").AwaitExit(), 0);
+    EXPECT_TRUE(terminal->Restored());
 }
 
 }  // namespace
