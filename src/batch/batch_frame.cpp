@@ -7,7 +7,7 @@ namespace ordax {
 namespace {
 
 constexpr KeyCode kSuspendKey = CharacterKey('0');  // What F10 types.
-constexpr std::chrono::milliseconds kPause{2088};
+constexpr std::chrono::milliseconds kPause{2088};   // 38 ticks of the PC's timer.
 
 }  // namespace
 
@@ -113,6 +113,7 @@ void BatchFrame::PrintingNotSuccessful(const std::function<void()>& clearScreen)
 
 NetworkLock::NetworkLock(Workstation& station, std::string_view lockFileName) : locks_{station.locks} {
     if (!station.block.station.networkFlag()) return;
+    // The form in which the suite's other modules name this lock: a length byte, the path and a "1".
     const std::string name = Concat(station.block.dataPath, lockFileName, '1');
     lockName_ = Concat(static_cast<char>(name.size()), name);
     if (!locks_.AcquireNamedLock(lockName_))

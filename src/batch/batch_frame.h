@@ -31,7 +31,7 @@ std::string BasicErrorLine(const ProgramError& error, std::string_view programNa
 /// Shows, on the two rows above the report, the error's own words: they name the file or the value concerned.
 void ShowErrorDetail(Console& console, const ProgramError& error, int reportRow = kStatusRow - 1);
 
-/// The output that the device letter of a selection chooses.
+/// The output that the device letter of a selection chooses: "D"isplay and "S"creen are the same.
 constexpr OutputDevice DeviceOf(char letter) {
     return letter == 'D' || letter == 'S' ? OutputDevice::ReportFile : OutputDevice::Printer;
 }

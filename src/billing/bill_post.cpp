@@ -125,15 +125,21 @@ HandOver FinishBillingRun(Workstation& station) {
         return station.HandOverTo(kMenuProgram);
     }
     station.block.runState = RunState::FirstStep;
-    station.block.invoicePrintMode = "2";
+    station.block.invoicePrintMode = InvoicePrintMode::NewInvoices;
     return station.HandOverTo("INVPRINT");
+}
+
+/// The run state is read as a number here. `ReindexDone` is none, and no other word may post a second time.
+bool PostingIsDone(std::string_view runState) {
+    constexpr int kNoNumber = 0;
+    const int step = IntegerValue(runState);
+    return step == kNoNumber || step == IntegerValue(RunState::SecondStep);
 }
 
 /// The support staff know a failed rename and a failed network check by these numbers.
 void NameFailedFile(RunPosition& position, const ProgramError& error) {
-    const std::string_view name = Split(error.what(), ':').front();
-    if (error.number() == ErrRenameFailed) position.reportText = Concat(name, " in 8619 ");
-    if (error.number() == ErrNetworkCommit) position.reportText = Concat(name, " in 8700 ");
+    if (error.number() == ErrRenameFailed) position.reportText = error.file() + " in 8619 ";
+    if (error.number() == ErrNetworkCommit) position.reportText = error.file() + " in 8700 ";
 }
 
 }  // namespace
@@ -148,8 +154,7 @@ HandOver BillPost(Workstation& station) {
         handles.HandleTableExtension();
         block.RequireSuite();
         ClearWorkArea(station.console);
-        const int step = IntegerValue(block.runState);
-        return step == 0 || step == 2 ? FinishBillingRun(station) : RunPostingStep(station, position);
+        return PostingIsDone(block.runState) ? FinishBillingRun(station) : RunPostingStep(station, position);
     } catch (const ProgramError& error) {
         NameFailedFile(position, error);
         const bool abort = ReportRunError(station, RunProgramName::BillPost, error, position);

@@ -175,8 +175,9 @@ private:
 bool PrintInvoices(BatchFrame& frame, InvoiceFiles& invoices, InvoicePages& pages) {
     PrintKeys keys{frame.console};
     bool brokenOff = false;
-    StartChoice start =
-        IntegerValue(frame.block.invoicePrintMode) == 2 ? StartChoice{true} : AskStartInvoice(frame.station);
+    StartChoice start = frame.block.invoicePrintMode == InvoicePrintMode::NewInvoices
+                            ? StartChoice{true}
+                            : AskStartInvoice(frame.station);
     while (start.keepPrinting) {
         const std::optional<int> first = invoices.FindStartInvoice(start.startInvoiceNumber);
         if (!first) {

@@ -85,7 +85,7 @@ bool BuildJournalKeyFile(BatchFrame& frame) {
 /// Without a general ledger nobody needs the journal any more. Its purge begins the commit that MONTHGL
 /// completes by advancing the period, so that the one never happens without the other.
 void PurgeJournalFiles(Workstation& station) {
-    const Commit purge = Commit{""}.Remove(kJournalFile).Remove(kJournalKeyFile);
+    const Commit purge = Commit{"purge of the journal"}.Remove(kJournalFile).Remove(kJournalKeyFile);
     AdvanceBillingMonth(ReadBillingPeriod(station)).Then(purge).Begin(station.files);
     purge.Apply(station.files);
 }

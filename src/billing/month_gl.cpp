@@ -97,6 +97,7 @@ void ShowMonthCloseFailure(Console& console) {
 
 void HandleMonthCloseError(Workstation& station, const ProgramError& error) {
     ErrorNumber number = error.number();
+    // Nothing is printed here, so a device that fails is the disk.
     if (error.isPrinterError()) number = number == ErrDeviceFault ? ErrDeviceIo : ErrDiskNotReady;
     const std::string other =
         Concat("Check BASIC Manual for Error #", RunningNumber(error.number()), "line",

@@ -29,6 +29,8 @@ std::vector<std::string> ItemsOf(std::string_view text) {
 
 }  // namespace
 
+// The names that are spelt out are of files that no run makes any more, but that an old directory may hold.
+
 void DeleteExtractionWorkFiles(const Files& files) {
     KillWorkFiles(files, {kNewMaster, kNewMasterIndex, kNewJournal, kNewProfitPostings, kNewReceivables,
                           kNewReceivablesIndex, kNewInvoiceCharges, kUnsortedKeys, "MBEXT.TMP"});
@@ -43,8 +45,9 @@ void DeletePostingWorkFiles(const Files& files) {
 
 std::string BillingRunInfo(const BillingOptions& options) {
     const StoredDate& date = options.invoiceDate;
-    return Concat('"', options.billsAllDue() ? '2' : '3', "\",\"", date.month, "\",\"", date.day, "\",\"",
-                  date.year, "\"\r\n");
+    constexpr char kAllDue = '2', kApprovedOnly = '3';  // Not the digits of the options screen.
+    return Concat('"', options.billsAllDue() ? kAllDue : kApprovedOnly, "\",\"", date.month, "\",\"",
+                  date.day, "\",\"", date.year, "\"\r\n");
 }
 
 std::optional<StoredDate> ReadInvoiceDate(const Files& files) {

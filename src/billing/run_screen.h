@@ -33,12 +33,12 @@ private:
 
 /// Where the work stands, for the error reports.
 struct RunPosition {
-    int slot = 0;  ///< Of the index in use.
+    int slot = 0;  ///< The number by which the support staff know the index in use.
     std::string indexFile;
-    int recordNumber = 0;  ///< BILLRUN: of the master. BILLPOST: of the invoice keys.
-    std::string reportText = " ";
-    int indexStatus = 0;
-    int payablesOperation = 0;
+    int recordNumber = 0;          ///< BILLRUN: of the master. BILLPOST: of the invoice keys.
+    std::string reportText = " ";  ///< BILLPOST: what it was working on.
+    int indexStatus = 0;           ///< An `IndexStatus`, shown as "RC".
+    int payablesOperation = 0;     ///< A `RecordOp`, shown as "OP".
 
     void UseIndex(int number, std::string_view name) {
         slot = number;

@@ -63,7 +63,7 @@ void FieldEditor::BringIntoView(int field, std::string_view prompt, Passing& pas
 
 LineInput FieldEditor::DispatchFieldType(int field, Passing& passing) {
     const FieldDefinition& definition = form_[field];
-    if (definition.type > ProtectedField) {
+    if (IsStamp(definition.type)) {
         if (!passing.stampMoment) passing.stampMoment = station_.clock.now();
         return {StampValue(definition.type, *passing.stampMoment)};
     }

@@ -24,6 +24,7 @@ enum class FieldType {
 };
 
 constexpr bool TakesInput(FieldType type) { return type < FieldType::ProtectedField; }
+constexpr bool IsStamp(FieldType type) { return type > FieldType::ProtectedField; }
 constexpr bool IsDatePart(FieldType type) {
     return type >= FieldType::DateMonth && type <= FieldType::DateYear;
 }

@@ -129,9 +129,10 @@ private:
     }
 
     void ShowKeyHint() {
+        constexpr Colour kYellow{14, 0};
         constexpr std::string_view kArrow = "\xC4\xC4\xC4\xC4\x10";
         screen_.ClearRow(kPromptRow);
-        screen_.Show(kPromptRow, 1, kArrow, MakeColour(30, 0));
+        screen_.Show(kPromptRow, 1, kArrow, Blinking(kYellow));
         screen_.Show(kPromptRow, 1 + Length(kArrow),
                      " Use <Tab>, <Space>, <Backspace>, <\x1B> or <\x1A> to change to another command.",
                      screen_.field());

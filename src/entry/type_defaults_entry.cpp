@@ -8,9 +8,13 @@ namespace ordax {
 namespace {
 
 constexpr int kBillingMethod = 1, kPresentation = 2;
+constexpr int kMarkupAccount = 5, kCommissionAccount = 8, kRebateAccount = 10, kNetAccount = 12;
 constexpr int kAccountRow = 17, kCategoryRow = 18, kDescriptionColumn = 26;
 
-constexpr bool IsAccount(int field) { return field == 5 || field == 8 || field == 10 || field == 12; }
+constexpr bool IsAccount(int field) {
+    return field == kMarkupAccount || field == kCommissionAccount || field == kRebateAccount ||
+           field == kNetAccount;
+}
 constexpr bool IsCategory(int field) { return IsAccount(field - 1); }
 constexpr bool HasDescription(int field) { return IsAccount(field) || IsCategory(field); }
 

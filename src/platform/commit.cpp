@@ -8,8 +8,9 @@ namespace ordax {
 namespace {
 
 // The record is text: the job, the note, one line of four words a step, and a closing line.
-constexpr std::string_view kReplace = "replace", kRemove = "remove", kWrite = "write", kPatch = "patch",
-                           kReindex = "reindex", kEnd = "end";
+constexpr std::array<std::string_view, 5> kVerbWords{"replace", "remove", "write", "patch",
+                                                     "reindex"};  // By `Verb`.
+constexpr std::string_view kEnd = "end";
 
 ProgramError Unreadable() {
     return {ErrIllegalValue, Concat("The commit record ", kCommitRecord, " is damaged.")};
@@ -52,6 +53,12 @@ void RenameWorkFile(const Files& files, std::string_view working, std::string_vi
     }
 }
 
+void PatchFile(const Files& files, std::string_view name, std::size_t offset, std::string_view bytes) {
+    File file = files.Open(name, OpenMode::UpdateOrCreate);
+    file.Write(offset, bytes);
+    file.Sync();
+}
+
 }  // namespace
 
 Commit::Commit(std::string_view job, std::string_view note) : job_{job}, note_{note} {}
@@ -64,57 +71,59 @@ std::optional<Commit> Commit::Pending(const Files& files) {
     const std::vector<std::string_view> lines = SplitLines(record);
     if (lines.size() < 3 || lines.back() != kEnd) throw Unreadable();
 
-    constexpr std::array kVerbs{kReplace, kRemove, kWrite, kPatch, kReindex};
     Commit commit{Printable(lines[0]), lines[1]};
     for (const std::string_view line : std::span{lines}.subspan(2, lines.size() - 3)) {
         const std::vector<std::string_view> words = Split(line, ' ');
-        if (words.size() != 4 || std::ranges::count(kVerbs, words[0]) == 0 || !IsDigits(words[2]))
-            throw Unreadable();
+        const auto* const word = std::ranges::find(kVerbWords, words[0]);
+        if (words.size() != 4 || word == kVerbWords.end() || !IsDigits(words[2])) throw Unreadable();
+        const auto verb = static_cast<Verb>(word - kVerbWords.begin());
         const std::string argument = Unescape(words[3]);
-        if (!IsBareName(words[1]) || (words[0] == kReplace && !IsBareName(argument))) throw Unreadable();
-        commit.Add(words[0], words[1], argument, IntegerValue(words[2]));
+        if (!IsBareName(words[1]) || (verb == Verb::Replace && !IsBareName(argument))) throw Unreadable();
+        commit.Add(verb, words[1], argument, IntegerValue(words[2]));
     }
     return commit;
 }
 
 Commit& Commit::Replace(std::string_view working, std::string_view live) {
-    return Add(kReplace, working, live);
+    return Add(Verb::Replace, working, live);
 }
 
-Commit& Commit::Remove(std::string_view name) { return Add(kRemove, name); }
+Commit& Commit::Remove(std::string_view name) { return Add(Verb::Remove, name); }
 
-Commit& Commit::Write(std::string_view name, std::string_view content) { return Add(kWrite, name, content); }
+Commit& Commit::Write(std::string_view name, std::string_view content) {
+    return Add(Verb::Write, name, content);
+}
 
 Commit& Commit::Patch(std::string_view name, std::size_t offset, std::string_view bytes) {
-    return Add(kPatch, name, bytes, offset);
+    return Add(Verb::Patch, name, bytes, offset);
 }
 
-Commit& Commit::Reindex(std::string_view baseName) { return Add(kReindex, baseName); }
+Commit& Commit::Reindex(std::string_view baseName) { return Add(Verb::Reindex, baseName); }
 
 Commit& Commit::Then(const Commit& later) {
     steps_.insert(steps_.end(), later.steps_.begin(), later.steps_.end());
     return *this;
 }
 
-Commit& Commit::Add(std::string_view verb, std::string_view name, std::string_view argument,
-                    std::size_t offset) {
-    steps_.push_back({std::string{verb}, std::string{name}, std::string{argument}, offset});
+Commit& Commit::Add(Verb verb, std::string_view name, std::string_view argument, std::size_t offset) {
+    steps_.push_back({verb, std::string{name}, std::string{argument}, offset});
     return *this;
 }
 
 std::uint64_t Commit::SizeToBe(const Files& files, std::string_view name) const {
     std::string_view source = name;
     for (const Step& step : steps_) {
-        if (step.verb == kWrite && step.name == name) return step.argument.size();
-        if (step.verb == kReplace && step.argument == name) source = step.name;
+        if (step.verb == Verb::Write && step.name == name) return step.argument.size();
+        if (step.verb == Verb::Replace && step.argument == name) source = step.name;
     }
     return files.Exists(source) ? files.Open(source, OpenMode::Read).size() : 0;
 }
 
 void Commit::Foresee(const Files& files, const Reindexer& reindexer) const {
     for (const Step& step : steps_) {
-        if (step.verb == kReindex) reindexer.foresee(files, step.name, SizeToBe(files, step.name + ".DAT"));
-        if (step.verb == kPatch && files.Exists(step.name) &&
+        if (step.verb == Verb::Reindex)
+            reindexer.foresee(files, step.name, SizeToBe(files, step.name + ".DAT"));
+        if (step.verb == Verb::Patch && files.Exists(step.name) &&
             !files.Open(step.name, OpenMode::Update).writable())
             throw ProgramError{ErrPermissionDenied, step.name + ": Permission denied"}.About(step.name);
     }
@@ -124,13 +133,13 @@ void Commit::Begin(const Files& files, const Reindexer& reindexer) const {
     Foresee(files, reindexer);
     std::string record = Concat(job_, '\n', note_, '\n');
     for (const Step& step : steps_) {
-        if (step.verb == kReplace && files.Exists(step.name)) {
+        if (step.verb == Verb::Replace && files.Exists(step.name)) {
             // Now, for the user who completes the commit may not be the one who owns the working file.
             files.PassOnPermissions(step.argument, step.name);
             files.Open(step.name, OpenMode::Update).Sync();
         }
-        record += Concat(step.verb, ' ', step.name, ' ', std::to_string(step.offset), ' ',
-                         Escape(step.argument), '\n');
+        record += Concat(kVerbWords.at(static_cast<std::size_t>(step.verb)), ' ', step.name, ' ',
+                         std::to_string(step.offset), ' ', Escape(step.argument), '\n');
     }
     // A step whose working file is gone counts as done, so the names must be on the disk before the record.
     files.SyncDirectory();
@@ -157,27 +166,23 @@ void Commit::Run(const Files& files, const Reindexer& reindexer) const {
 std::vector<std::string> Commit::LiveFiles() const {
     std::vector<std::string> names;
     for (const Step& step : steps_) {
-        if (step.verb == kReplace) names.push_back(step.argument);
-        if (step.verb == kPatch) names.push_back(step.name);
+        if (step.verb == Verb::Replace) names.push_back(step.argument);
+        if (step.verb == Verb::Patch) names.push_back(step.name);
     }
     return names;
 }
 
 void Commit::Perform(const Step& step, const Files& files, const Reindexer& reindexer) {
-    if (step.verb == kReplace) {
-        RenameWorkFile(files, step.name, step.argument);
-    } else if (step.verb == kRemove) {
-        files.Remove(step.name);
-    } else if (step.verb == kWrite) {
-        files.WriteAtomically(step.name, step.argument);
-    } else if (step.verb == kPatch) {
-        File file = files.Open(step.name, OpenMode::UpdateOrCreate);
-        file.Write(step.offset, step.argument);
-        file.Sync();
-    } else {
-        reindexer.rebuild(files, step.name);
-        // A later step may rename the data file, after which this one could not be repeated.
-        files.SyncDirectory();
+    switch (step.verb) {
+        case Verb::Replace: RenameWorkFile(files, step.name, step.argument); break;
+        case Verb::Remove: files.Remove(step.name); break;
+        case Verb::Write: files.WriteAtomically(step.name, step.argument); break;
+        case Verb::Patch: PatchFile(files, step.name, step.offset, step.argument); break;
+        case Verb::Reindex:
+            reindexer.rebuild(files, step.name);
+            // A later step may rename the data file, after which this one could not be repeated.
+            files.SyncDirectory();
+            break;
     }
 }
 

@@ -63,15 +63,16 @@ public:
     std::vector<std::string> LiveFiles() const;
 
 private:
+    enum class Verb { Replace, Remove, Write, Patch, Reindex };
+
     struct Step {
-        std::string verb;
+        Verb verb;
         std::string name;
         std::string argument;  ///< The live name, or the content.
         std::size_t offset = 0;
     };
 
-    Commit& Add(std::string_view verb, std::string_view name, std::string_view argument = "",
-                std::size_t offset = 0);
+    Commit& Add(Verb verb, std::string_view name, std::string_view argument = "", std::size_t offset = 0);
     /// The size that a file will have once the steps have replaced or written it.
     std::uint64_t SizeToBe(const Files& files, std::string_view name) const;
     static void Perform(const Step& step, const Files& files, const Reindexer& reindexer);

@@ -44,6 +44,10 @@ struct WorksheetSelection {
     Text<12> mediaTypeFrom;
     Text<12> mediaTypeTo;
     Text<1> outputDevice;
+
+    /// Something was chosen between the month and the output. The last three characters of `mediaTypeTo` do
+    /// not count.
+    bool narrowed() const { return !IsBlank(ImageOf(*this).substr(OffsetIn(*this, futureBilling), 36)); }
 };
 static_assert(sizeof(WorksheetSelection) == 44);
 

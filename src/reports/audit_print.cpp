@@ -178,6 +178,7 @@ void ConfirmAndPurgeAuditLog(BatchFrame& frame, const LogFiles& names) {
     frame.station.files.Remove(names.index);
 }
 
+/// Gives usable values to the members that a menu may have left unset.
 void AdjustBlock(CommonBlock& block, const DateTime& today) {
     block.workDate = block.runDate = today.dateText();
     if (block.formFeedString == " ") block.formFeedString = kFormFeed;

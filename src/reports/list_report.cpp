@@ -121,6 +121,7 @@ HandOver ListReport::DecideNextProgram() {
     return station.HandOverTo(toReportFile() && pageNumber_ > 0 ? kViewerProgram : kOptionsProgram);
 }
 
+/// Each further error on the way out makes for a shorter way.
 HandOver ListReport::FatalErrorExit(int errorExitCount) {
     if (errorExitCount == 1) return DecideNextProgram();
     if (errorExitCount == 2) return frame.station.HandOverTo(kMenuProgram);

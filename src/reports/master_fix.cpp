@@ -149,6 +149,7 @@ HandOver VerificationMain(ReportFrame& frame) {
     if (block.runState == RunState::ReindexDone) {
         OfferMasterListing(frame);
     } else if (block.runState != RunState::FirstStep) {
+        // The codes by which the suite knows this request. Our QLXROPTS goes by the program's name.
         block.station.SetCode(StationString::OptionsRequest1, 2);
         block.station.SetCode(StationString::OptionsRequest2, 4);
         block.runState = RunState::FirstStep;

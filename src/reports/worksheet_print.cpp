@@ -91,7 +91,7 @@ void MarkOptionsUsed(CommonBlock& block) {
 HandOver ExitToNextProgram(BatchFrame& frame) {
     CommonBlock& block = frame.block;
     ClearRows(frame.console, kStatusRow - 1, kStatusRow);
-    const bool printedAPart = !IsBlank(Mid(block.reportOptions, 5, 36));
+    const bool printedAPart = RecordFrom<WorksheetSelection>(block.reportOptions).narrowed();
     MarkOptionsUsed(block);
     if (block.nextProgram != kViewerProgram)
         return frame.station.HandOverTo(printedAPart ? kOptionsProgram : block.nextProgram);

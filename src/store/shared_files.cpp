@@ -23,7 +23,7 @@ bool PrepareSharedFile(Workstation& station, std::string_view name) {
 
 void CheckNetworkCommit(Workstation& station, std::string_view name) {
     if (!PrepareSharedFile(station, name)) {
-        throw ProgramError{ErrNetworkCommit, Concat(name, ": has not reached the network")};
+        throw ProgramError{ErrNetworkCommit, Concat(name, ": has not reached the network")}.About(name);
     }
 }
 

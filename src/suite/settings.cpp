@@ -168,15 +168,16 @@ void ResetCommonBlock(CommonBlock& block) {
     block.programName = block.nextProgram = block.menuProgram = kMenuProgram;
     block.reportOptions = block.utilityParameter = block.sortOutputFile = "";
     block.sortPending = 0;
-    block.invoicePrintMode = "1";
+    block.invoicePrintMode = InvoicePrintMode::Reprint;
     block.formFeedString = kFormFeed;
     block.pageSetupString = block.suite.pageSetup;
     block.printerResetString = block.suite.printerReset;
     // A block cursor swaps the two, and may cover a whole field. So neither is the colour of the screen or
     // of the other fields.
-    block.inputForeColor = 15;
-    block.inputBackColor = 5;
-    block.cursorStartLine = 6;
+    constexpr Colour kWhiteOnMagenta{15, 5};
+    block.inputForeColor = kWhiteOnMagenta.fore;
+    block.inputBackColor = kWhiteOnMagenta.back;
+    block.cursorStartLine = 6;  // The lowest two of eight scan lines: an underline.
     block.cursorStopLine = 7;
     block.fileNumberInUse = {};
     block.station.SetCode(StationString::OptionsRequest1, 0);
