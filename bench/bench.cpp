@@ -6,7 +6,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "large_agency.h"
 #include "platform/record_file.h"
 #include "records/keyed_files.h"
+#include "store/keyed_file.h"
 #include "support/temporary_folder.h"
 #include "support/terminal_driver.h"
 
@@ -23,7 +23,7 @@ namespace {
 using test::TemporaryFolder;
 using test::TerminalDriver;
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr std::array kSizes{4000, 32000};
 
 struct Step {
@@ -49,7 +49,7 @@ std::vector<Job> Jobs() {
     };
     return {
         {"Start the menu", "20 ms", {}, {}},
-        {"One hand-over", "20 ms", {}, {options}},
+        {"One hand-over", "2.5 ms", {}, {options}},
         {"Rebuild all indexes", "150 ms", {}, {{"I", "Indexes rebuilt."}}},
         {"Answer a key", "10 ms", {entry, {"<F1>", "<F9>=Completed"}}, {{"12<Enter>", "Client 0012"}}},
         {"Save a charge",
@@ -60,10 +60,10 @@ std::vector<Job> Jobs() {
          {{"<F9>", "The client to be billed"}}},
         {"Search by key", "20 ms", {entry, search}, {{"20<Enter>K03199<Enter>TV<F9>", "<F2>=Chg"}}},
         {"Search every description",
-         "300 ms",
+         "3 copies",
          {entry, search},
          {{"<Enter><Enter><Enter><Enter><Enter><Enter><Enter>needle<F9>", "<F2>=Chg"}}},
-        {"Billing run", "8 copies", {options}, {billing}},
+        {"Billing run", "6.5 copies", {options}, {billing}},
         {"Print its invoices", "200 ms", {options, billing}, {{"<Enter>", "printed ok"}}},
         {"Month end",
          "500 ms",
@@ -128,11 +128,9 @@ Figures CopyAndFlushMaster(const std::string& data) {
     })};
 }
 
-Figures CopyAndFlushByCommands(const std::string& data) {
-    const std::string commands = Concat("cd '", data, "' && cp MBMASTER.DAT COPY.DAT && sync COPY.DAT");
-    return {Milliseconds([&] {
-        if (std::system(commands.c_str()) != 0) throw std::runtime_error{commands + " failed"};
-    })};
+Figures CheckMaster(const std::string& data) {
+    const Files files{data};
+    return {Milliseconds([&] { CheckKeyedFile(files, MasterFile()); })};
 }
 
 /// In a process of its own, or its memory would count as that of every program we start afterwards.
@@ -151,19 +149,22 @@ void Run(const std::string& place) {
     const std::array<TemporaryFolder, kSizes.size()> agencies{TemporaryFolder{place}, TemporaryFolder{place}};
     for (std::size_t i = 0; i < kSizes.size(); ++i) MakeAgency(agencies[i].path(), kSizes[i]);
 
+    // The yardstick is the copy of the larger master, which is the first row.
+    std::optional<double> oneCopy;
     const auto printRow = [&](std::string_view name, std::string_view target, const auto& measure) {
         std::printf("%s", LeftJustify(name, 32).c_str());
+        Figures figures;
         for (const TemporaryFolder& agency : agencies) {
-            const Figures figures = Median(agency.path(), place, measure);
+            figures = Median(agency.path(), place, measure);
             std::printf("%8.1f ms", figures.milliseconds);
             std::printf(figures.peakKilobytes > 0 ? "%5ld MB" : "        ", figures.peakKilobytes / 1024);
         }
-        std::printf("%s\n", RightJustify(target, 11).c_str());
+        if (!oneCopy) oneCopy = figures.milliseconds;
+        std::printf("%8.1f%s\n", figures.milliseconds / *oneCopy, RightJustify(target, 12).c_str());
         std::fflush(stdout);
     };
-    std::printf("%32s%11d charges%11d charges%11s\n", "", kSizes[0], kSizes[1], "target");
-    printRow("Copy the master: cp and sync", "", CopyAndFlushByCommands);
-    printRow("The same without the commands", "", CopyAndFlushMaster);
+    std::printf("%32s%11d charges%11d charges%8s%12s\n", "", kSizes[0], kSizes[1], "copies", "target");
+    printRow("Copy and flush the master", "", CopyAndFlushMaster);
     for (const Job& job : Jobs()) {
         printRow(job.name, job.target, [&](const std::string& data) {
             const Files files{data};
@@ -172,6 +173,8 @@ void Run(const std::string& place) {
             return Measure(job, data);
         });
     }
+    // Last, or the memory that it takes here would count as that of the programs.
+    printRow("Check the master in full", "10 ms", CheckMaster);
 }
 
 }  // namespace

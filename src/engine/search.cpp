@@ -57,11 +57,19 @@ SearchResult Search::ScanForMatch(SearchDirection direction, bool withoutCriteri
                                     program_.screen.prompt());
     forward_ = direction != StepBackward && direction != FromLast;
     withoutCriteria_ = withoutCriteria;
-    const RecordCall& call = program_.call;
-    for (int read = 1;; ++read) {
-        if (read % kRecordsBetweenKeyChecks == 0 && program_.station.console.TakeEscape())
-            return SearchResult::SearchStopped;
-        if (!program_.Succeeds(SelectSearchStep(direction))) return SearchResult::NoMoreMatches;
+    RecordCall& call = program_.call;
+    int sinceKeyCheck = 0;
+    for (;; ++sinceKeyCheck) {
+        if (sinceKeyCheck >= kRecordsBetweenKeyChecks) {
+            if (program_.station.console.TakeEscape()) return SearchResult::SearchStopped;
+            sinceKeyCheck = 0;
+        }
+        call.passOver = [&] {
+            return !withoutCriteria && !MatchCriteria() && ++sinceKeyCheck < kRecordsBetweenKeyChecks;
+        };
+        const bool found = program_.Succeeds(SelectSearchStep(direction));
+        call.passOver = nullptr;
+        if (!found) return SearchResult::NoMoreMatches;
         direction = forward_ ? StepForward : StepBackward;
 
         program_.HookAccessMainFile(ComputeKey);

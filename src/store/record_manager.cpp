@@ -99,6 +99,8 @@ RecordStatus RecordManager::PerformRecordOp(RecordCall& call, std::span<char> re
         case DeleteRecord: return WhileLocked(Access::Exclusive, [&] { return Erase(); });
         case ReturnToPosition:
             return WhileLocked(Access::Shared, [&] { return ReturnTo(call.position, record); });
+        case ReadNext:
+        case ReadPrevious: return WhileLocked(Access::Shared, [&] { return ReadOn(call, record); });
         case SavePosition: call.position = current_ ? current_->position : Bookmark{}; return StatusOk;
         case StartSearch: call.searchKey = SearchKeyOf(image); return StatusOk;
         case ComputeKey: call.currentKey = definition_.KeyOf(image); return StatusOk;
@@ -146,6 +148,12 @@ RecordStatus RecordManager::Read(const RecordCall& call, std::span<char> record)
     current_ = {{found.recordNumber, std::string{index_->key()}}, Listed(found.recordNumber)};
     Store(record, current_->image);
     return StatusOk;
+}
+
+RecordStatus RecordManager::ReadOn(const RecordCall& call, std::span<char> record) {
+    RecordStatus status = Read(call, record);
+    while (status == StatusOk && call.passOver && call.passOver()) status = Read(call, record);
+    return status;
 }
 
 IndexResult RecordManager::Step(RecordOp direction) {

@@ -60,6 +60,9 @@ struct RecordCall {
     Bookmark position;       ///< Out of `SavePosition`, into `ReturnToPosition`.
     std::string searchKey;   ///< Out of `StartSearch`: how the key of every matching record begins.
     std::string currentKey;  ///< Out of `ComputeKey`.
+    /// If set, `ReadNext` and `ReadPrevious` read on under one lock for as long as this passes over the
+    /// record that they have just read. Writers wait meanwhile.
+    std::function<bool()> passOver;
 
     /// The file, the operation and its status, in the words of the error window.
     std::string Describe(const ProgramError& error) const;
@@ -95,6 +98,7 @@ private:
     void OpenIndex();
 
     RecordStatus Read(const RecordCall& call, std::span<char> record);
+    RecordStatus ReadOn(const RecordCall& call, std::span<char> record);
     IndexResult Step(RecordOp direction);
     RecordStatus ReturnTo(const Bookmark& position, std::span<char> record);
     std::string Stored(int recordNumber) const;
