@@ -80,7 +80,7 @@ public:
         : station_{station}, options_{options}, position_{position} {
         if (!options.billsAllDue()) approvals_.emplace(files_, ApprovalFile());
         if (station.block.prInstalled != 0)
-            profitPostings_.emplace(files_, kNewProfitPostings, OpenMode::Update, Buffering::Stream);
+            profitPostings_.emplace(files_, kNewProfitPostings, OpenMode::Update, Buffering::LastPass);
     }
 
     ExtractionResult Run() {
@@ -174,7 +174,7 @@ private:
     std::optional<KeyedFile<ApprovalRecord>> approvals_;
     RecordFile<BillingRecord> newMaster_{files_, kNewMaster, OpenMode::Replace, Buffering::Stream};
     RecordFile<BillingRecord> invoiceCharges_{files_, kNewInvoiceCharges, OpenMode::Replace,
-                                              Buffering::Stream};
+                                              Buffering::LastPass};
     RecordFile<InvoiceKeyRecord> keys_{files_, kUnsortedKeys, OpenMode::Replace, Buffering::Stream};
     std::optional<RecordFile<ProfitPostingRecord>> profitPostings_;
     Progress progress_{station_, master_.data().count()};

@@ -64,7 +64,7 @@ std::string MoneyText(double amount) { return CutToCents(amount, 0.005F); }
 
 GeneralLedger::GeneralLedger(const PostingRun& run)
     : run_{run},
-      journal_{run.station.files, kNewJournal, OpenMode::Update, Buffering::Stream},
+      journal_{run.station.files, kNewJournal, OpenMode::Update, Buffering::LastPass},
       summary_{run.station.files, GlSummaryFile(), kNewSummary, kNewSummaryIndex} {}
 
 void GeneralLedger::PostGlTransactions(const InvoiceKeyRecord& key, const BillingRecord& charge) {

@@ -156,15 +156,15 @@ bool IndexEngine::Step(int direction) {
         return at.entry + direction >= 0 && at.entry + direction < node.count();
     };
     std::size_t level = path_.size() - 1;
-    IndexNode node = *leaf_;
-    while (!hasNeighbour(node, path_[level])) {
+    std::optional<IndexNode> inner;  // Where the way turns down again, if it leaves the leaf.
+    while (!hasNeighbour(inner ? *inner : *leaf_, path_[level])) {
         if (level == 0) return false;
-        node = ReadNode(path_[--level].node);
+        inner = ReadNode(path_[--level].node);
     }
     path_.resize(level + 1);
     path_.back().entry += direction;
-    if (!node.isLeaf()) {
-        Descend(node.pointer(path_.back().entry),
+    if (inner) {
+        Descend(inner->pointer(path_.back().entry),
                 [direction](const IndexNode& child) { return direction > 0 ? 0 : child.count() - 1; });
     }
     // Nodes that share a child would lead a walk through more entries than the file can hold.

@@ -27,21 +27,25 @@ IndexState CheckSizes(const FileDefinition& file, const File& data, const Manage
 }
 
 void CheckIndex(const FileDefinition& file, std::string_view records, IndexEngine& index) {
-    const std::size_t length = file.recordLength;
-    const auto record = [&](std::size_t number) { return Mid(records, (number - 1) * length + 1, length); };
-    const std::size_t count = records.size() / length;
-    if (index.header().keyLength != file.keyLength() ||
-        count < static_cast<std::size_t>(index.header().lastDataRecord))
+    const std::size_t recordLength = file.recordLength;
+    const std::size_t keyLength = file.keyLength();
+    const std::size_t count = records.size() / recordLength;
+    const IndexHeader& header = index.header();
+    if (header.keyLength != file.keyLength() || header.lastDataRecord > static_cast<int>(count))
         throw index.DamageError();
 
-    std::vector<bool> listed(count + 1);
-    index.Audit([&](std::string_view key, int number) {
-        if (IsAllZero(record(number)) || !file.IsListedAs(record(number), key)) throw index.DamageError();
-        listed[number] = true;
+    // The keys are put in the order of their records, so that those can be read in one pass.
+    std::string keys(count * keyLength, '\0');
+    std::vector<bool> listed(count);
+    index.Audit([&](std::string_view key, int recordNumber) {
+        key.copy(&keys[(recordNumber - 1) * keyLength], keyLength);
+        listed[recordNumber - 1] = true;
     });
-    // This covers the free numbers too, none of which is listed.
-    for (std::size_t number = 1; number <= count; ++number) {
-        if (!listed[number] && !IsAllZero(record(number))) throw index.DamageError();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view record = records.substr(i * recordLength, recordLength);
+        const std::string_view key = std::string_view{keys}.substr(i * keyLength, keyLength);
+        const bool agrees = IsAllZero(record) ? !listed[i] : listed[i] && file.IsListedAs(record, key);
+        if (!agrees) throw index.DamageError();
     }
 }
 
