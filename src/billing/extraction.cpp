@@ -87,9 +87,13 @@ public:
         IndexEngine& index = master_.index();
         position_.UseIndex(kMasterSlot, index.name());
         const IndexResult first = index.IndexFindPrefix(MasterFile().keyNumber);
-        for (IndexResult entry = first; entry; entry = index.IndexNext()) {
+        for (IndexResult entry = first; entry;) {
             position_.recordNumber = entry.recordNumber;
-            if (!Extract(master_.Read(entry))) return ExtractionResult::NothingToBill;
+            const BillingRecord charge = master_.Read(entry);
+            // Key order jumps about the file, and fetching a charge takes longer than dealing with it.
+            entry = index.IndexNext();
+            if (entry) master_.data().Prefetch(entry.recordNumber);
+            if (!Extract(charge)) return ExtractionResult::NothingToBill;
             progress_.UpdateProgress();
             position_.UseIndex(kMasterSlot, index.name());
         }

@@ -59,6 +59,12 @@ std::string_view BufferedFile::LoadAll() {
     return {whole_.get(), size_};
 }
 
+void BufferedFile::Prefetch(std::uint64_t offset, std::size_t length) const {
+    constexpr std::size_t kCacheLine = 64;
+    if (!whole_ || offset + length > size_) return;
+    for (std::size_t at = 0; at < length; at += kCacheLine) __builtin_prefetch(whole_.get() + offset + at);
+}
+
 void BufferedFile::Flush() {
     std::uint64_t start = 0;
     for (Block& block : blocks_) {

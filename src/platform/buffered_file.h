@@ -33,6 +33,8 @@ public:
     /// Reads the whole file as it is now, so that later changes by others are not seen. Nothing
     /// may have been written yet, and the bytes that are returned last until something is.
     std::string_view LoadAll();
+    /// A hint that these bytes of a file that is in memory as a whole are soon to be read.
+    void Prefetch(std::uint64_t offset, std::size_t length) const;
     void Flush();
 
 private:

@@ -31,6 +31,9 @@ public:
         return std::bit_cast<Record>(bytes);
     }
 
+    /// A hint that the record is the next to be read.
+    void Prefetch(int number) const { file_.Prefetch(offsetOf(number), sizeof(Record)); }
+
     void Write(int number, const Record& record) {
         if (number > kMaxRecords) throw FileFullError(name());
         file_.Write(offsetOf(number), ImageOf(record));
