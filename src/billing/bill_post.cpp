@@ -25,7 +25,7 @@ std::vector<std::string> FilesToReindex(const CommonBlock& block) {
 }
 
 Commit CommitBeforeReindex(const CommonBlock& block) {
-    Commit commit{kJob, Concat("commit 1, options ", block.reportOptions)};
+    Commit commit{kJob, Concat("options ", block.reportOptions)};
     if (block.arInstalled != 0)
         commit.Replace(kNewReceivables, ArChargeFile().dataFile()).Remove(kNewReceivablesIndex);
     commit.Replace(kNewSummary, GlSummaryFile().dataFile()).Remove(kNewSummaryIndex);
@@ -48,7 +48,7 @@ void FlagArMediaCharges(Commit& commit, const Files& files) {
 
 Commit CommitAfterReindex(Workstation& station) {
     const CommonBlock& block = station.block;
-    Commit commit{kJob, Concat("commit 2, options ", block.reportOptions)};
+    Commit commit{kJob};
     commit.Replace(kNewMaster, MasterFile().dataFile())
         .Replace(kNewMasterIndex, MasterFile().indexFile())
         .Replace(kNewJournal, kJournalFile)
@@ -118,7 +118,7 @@ HandOver FinishBillingRun(Workstation& station) {
         ShowCentredMessage(station.console, 12, " Media Billing Master file successfully updated .",
                            Blinking(kInverse));
         const Commit second = CommitAfterReindex(station);
-        second.Run(station.files);
+        second.Finish(station.files);  // The record of the first commit lists these steps too.
         CheckNetworkCommits(station, second);
     } else if (!station.files.Exists(kUnprintedInvoicesMarker)) {
         station.block.suite.menuMessage = "There is no billing run to complete.";
