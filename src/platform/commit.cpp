@@ -129,21 +129,27 @@ void Commit::Foresee(const Files& files, const Reindexer& reindexer) const {
     }
 }
 
+std::string Commit::RecordText() const {
+    std::string record = Concat(job_, '\n', note_, '\n');
+    for (const Step& step : steps_) {
+        record += Concat(kVerbWords.at(static_cast<std::size_t>(step.verb)), ' ', step.name, ' ',
+                         std::to_string(step.offset), ' ', Escape(step.argument), '\n');
+    }
+    return Concat(record, kEnd, '\n');
+}
+
 void Commit::Begin(const Files& files, const Reindexer& reindexer) const {
     Foresee(files, reindexer);
-    std::string record = Concat(job_, '\n', note_, '\n');
     for (const Step& step : steps_) {
         if (step.verb == Verb::Replace && files.Exists(step.name)) {
             // Now, for the user who completes the commit may not be the one who owns the working file.
             files.PassOnPermissions(step.argument, step.name);
             files.Open(step.name, OpenMode::Update).Sync();
         }
-        record += Concat(kVerbWords.at(static_cast<std::size_t>(step.verb)), ' ', step.name, ' ',
-                         std::to_string(step.offset), ' ', Escape(step.argument), '\n');
     }
     // A step whose working file is gone counts as done, so the names must be on the disk before the record.
     files.SyncDirectory();
-    files.WriteAtomically(kCommitRecord, Concat(record, kEnd, '\n'));
+    files.WriteAtomically(kCommitRecord, RecordText());
     files.SyncDirectory();
 }
 
@@ -155,7 +161,13 @@ void Commit::Finish(const Files& files, const Reindexer& reindexer) const {
     Apply(files, reindexer);
     files.SyncDirectory();
     files.Remove(kCommitRecord);
-    files.SyncDirectory();
+    try {
+        files.SyncDirectory();
+    } catch (const ProgramError&) {
+        // The job is about to report a failure. Only its record can keep the operator from doing it again.
+        files.WriteAtomically(kCommitRecord, RecordText());
+        throw;
+    }
 }
 
 void Commit::Run(const Files& files, const Reindexer& reindexer) const {

@@ -49,8 +49,7 @@ public:
 
     /// Raises the error of a step that is bound to fail. Once begun, such a commit would lock everybody out.
     void Foresee(const Files& files, const Reindexer& reindexer) const;
-    /// `Foresee`; then flushes the working files and writes the record, in place of any that this job wrote
-    /// before.
+    /// `Foresee`; then flushes the working files and writes the record.
     void Begin(const Files& files, const Reindexer& reindexer = {}) const;
     /// Carries out the steps and leaves the record, for a job that has more to do.
     void Apply(const Files& files, const Reindexer& reindexer = {}) const;
@@ -73,6 +72,7 @@ private:
     };
 
     Commit& Add(Verb verb, std::string_view name, std::string_view argument = "", std::size_t offset = 0);
+    std::string RecordText() const;
     /// The size that a file will have once the steps have replaced or written it.
     std::uint64_t SizeToBe(const Files& files, std::string_view name) const;
     static void Perform(const Step& step, const Files& files, const Reindexer& reindexer);

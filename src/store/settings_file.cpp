@@ -3,7 +3,6 @@
 #include "common/code_page.h"
 #include "common/station_string.h"
 #include "common/text.h"
-#include "platform/host_services.h"
 
 namespace ordax {
 namespace {
@@ -42,7 +41,12 @@ void ReadSettingsFile(const Files& files, std::string_view name,
 
 SupervisorSettings ReadSupervisorSettings(const Files& files) {
     SupervisorSettings settings;
-    if (FileOpenTest(files, kSupervisorFile) != OpenTestResult::Readable) return settings;
+    try {
+        files.Open(kSupervisorFile, OpenMode::Read);
+    } catch (const ProgramError& error) {
+        if (error.number() != ErrFileNotFound && error.number() != ErrPermissionDenied) throw;
+        return settings;
+    }
     const auto station = [&](std::string_view value) {
         settings.supervisorStationCode = UpperCase(value);
         return value.empty() || IsStationCode(value) ? "" : "three letters or digits";

@@ -160,6 +160,18 @@ TEST(Retry, OfAMonthEndThatHasBeenCompletedMeanwhileDoesNotAdvanceThePeriodAgain
     EXPECT_EQ(agency.Period(), "042026");
 }
 
+TEST(Retry, IsNotAskedForWhenOnlyTheLastFlushOfAMonthEndFails) {
+    const SmallAgency agency;
+    Operator clerk{agency};
+    clerk.Type(kBillAndPrint).SetGate([failNext = false](Change change, std::string_view name) mutable {
+        if (std::exchange(failNext, false)) FailureAt(1)(change, name);
+        if (change == Change::Remove && name == "ORDAX.CMT") failNext = true;
+    });
+    EXPECT_THAT(clerk.Type(kCloseMonth).SetGate({}).Type("<Esc>x"),
+                Shows("An interrupted month end has been completed."));
+    EXPECT_EQ(agency.Period(), "042026");
+}
+
 TEST(Retry, OfACloseThatNeverHappenedPostsTheMonthOnceThoughThePeriodWasCorrected) {
     const SmallAgency agency;
     Operator{agency}.Type(kBillAndPrint);
