@@ -185,13 +185,20 @@ bool IndexEngine::Locate(std::string_view key, int recordNumber) {
 
 class IndexEngine::Auditor {
 public:
-    explicit Auditor(IndexEngine& index) : index_{index}, met_(index.header().lastDataRecord + 1) {}
+    explicit Auditor(IndexEngine& index)
+        : index_{index},
+          met_(index.header().lastDataRecord),
+          keys_(met_.size()),
+          image_{index.storage().LoadAll()} {}
 
-    void WalkTree(const EntryVisitor& listed) {
-        Walk(index_.header_->rootNode, 1, listed);
+    std::vector<std::string_view> Run() && {
+        Walk(index_.header_->rootNode, 1);
         Require(ended_ && lastKey_ == SentinelKey(index_.header_->keyLength));
+        WalkFreeLists();
+        return std::move(keys_);
     }
 
+private:
     void WalkFreeLists() {
         const IndexHeader& header = *index_.header_;
         for (int next = header.freeRecordPage; next != 0;) {
@@ -203,31 +210,30 @@ public:
             Require(++length < header.lastNode);
     }
 
-private:
-    void Walk(int number, std::size_t depth, const EntryVisitor& listed) {
+    void Walk(int number, std::size_t depth) {
         const IndexNode node = index_.ReadNode(number);
         if (node.isLeaf() && leafDepth_ == 0) leafDepth_ = depth;
         Require(node.isLeaf() == (depth == leafDepth_) && depth <= kMaxDepth);
-        std::string_view before = lastKey_;
         for (int entry = 0; entry < node.count(); ++entry) {
-            const std::string_view key = node.key(entry);
+            const std::string_view key =
+                image_.substr(OffsetOf(number) + node.keyOffset(entry), node.key(entry).size());
             const int pointer = node.pointer(entry);
             if (node.isLeaf()) {
-                Require(!ended_ && key >= std::exchange(before, key));
+                Require(!ended_ && key >= std::exchange(lastKey_, key));
                 ended_ = pointer == 0;
-                if (!ended_) listed(key, Meet(pointer));
+                if (!ended_) keys_[Meet(pointer)] = key;
             } else {
-                Walk(pointer, depth + 1, listed);
+                Walk(pointer, depth + 1);
                 Require(key == lastKey_);
             }
         }
-        lastKey_ = node.lastKey();
     }
 
-    int Meet(int recordNumber) {
-        Require(recordNumber >= 1 && recordNumber < std::ssize(met_) && !met_[recordNumber]);
-        met_[recordNumber] = true;
-        return recordNumber;
+    /// Returns the record's place in `keys_`.
+    std::size_t Meet(int recordNumber) {
+        Require(recordNumber >= 1 && recordNumber <= std::ssize(met_) && !met_[recordNumber - 1]);
+        met_[recordNumber - 1] = true;
+        return recordNumber - 1;
     }
 
     void Require(bool rule, int place = __builtin_LINE()) const {
@@ -235,17 +241,15 @@ private:
     }
 
     IndexEngine& index_;
-    std::vector<bool> met_;  ///< By record number.
-    std::string lastKey_;    ///< Of the node that was left last.
+    std::vector<bool> met_;
+    std::vector<std::string_view> keys_;
+    std::string_view image_;
+    std::string_view lastKey_;  ///< Of the leaves so far.
     std::size_t leafDepth_ = 0;
     bool ended_ = false;  ///< The entry that points to no record has been passed.
 };
 
-void IndexEngine::Audit(const EntryVisitor& listed) {
-    Auditor auditor{*this};
-    auditor.WalkTree(listed);
-    auditor.WalkFreeLists();
-}
+std::vector<std::string_view> IndexEngine::Audit() { return Auditor{*this}.Run(); }
 
 // Changing
 

@@ -6,7 +6,6 @@
 // file can make an operation crash or a walk go on for ever.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,8 +25,6 @@ struct IndexResult {
 
 class IndexEngine {
 public:
-    using EntryVisitor = std::function<void(std::string_view key, int recordNumber)>;
-
     /// A file that is missing, or holds no index yet, opens too: `holdsIndex()` is false, and any search
     /// raises error 247.
     static IndexEngine IndexOpen(const Files& files, std::string_view name,
@@ -66,9 +63,10 @@ public:
     /// Also frees the record number for reuse.
     IndexStatus IndexDeleteAndFree(std::string_view key, int recordNumber);
 
-    /// Reads the whole index, and raises error 247 unless it keeps every rule of the format. No record
-    /// number may be listed or free twice, or without having been handed out. `listed` gets every entry.
-    void Audit(const EntryVisitor& listed);
+    /// Reads all of the index as it is now, and raises error 247 unless it keeps every rule of the format. No
+    /// record number may be listed or free twice, or without having been handed out. Returns, for each number
+    /// from 1 that has been, the key that it is listed under, if any. Those last until the index is changed.
+    std::vector<std::string_view> Audit();
 
     ProgramError DamageError(int place = __builtin_LINE()) const;
 

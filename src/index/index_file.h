@@ -101,6 +101,8 @@ public:
         return record_.entries.view().substr(offsetOf(entry), keyLength_);
     }
     std::string_view lastKey() const { return key(count() - 1); }
+    /// Where the key lies in the node's record.
+    int keyOffset(int entry) const { return kIndexRecordLength - Length(record_.entries) + offsetOf(entry); }
     int pointer(int entry) const;
 
     /// The first entry whose key, over the length of `wanted`, is not below it; `count()` if there is none.

@@ -22,6 +22,7 @@ public:
     explicit BufferedFile(File file, Buffering buffering = Buffering::Whole);
 
     const std::string& name() const { return file_.name(); }
+    Buffering buffering() const { return buffering_; }
     File& file() { return file_; }
     /// Includes what has not been flushed.
     std::uint64_t size() const { return size_; }

@@ -38,8 +38,7 @@ void CheckKeyedFile(const Files& files, const FileDefinition& file) {
 IndexEngine LoadChecked(const Files& files, const FileDefinition& file, BufferedFile& data,
                         std::string_view indexName) {
     return InOneMoment(files, file, data.file(), indexName, [&](IndexState) {
-        IndexEngine index = IndexEngine::IndexOpen(files, indexName, Buffering::Sparse);
-        if (index.holdsIndex()) index.storage().LoadAll();
+        IndexEngine index = IndexEngine::IndexOpen(files, indexName, data.buffering());
         CheckIndex(file, data.LoadAll(), index);
         return index;
     });

@@ -82,6 +82,7 @@ bool RecordManager::CatchUp() {
 }
 
 void RecordManager::OpenIndex() {
+    inMemory_ = {};  // The data file may have changed its size.
     indexAtCurrent_ = false;
     IndexEngine index = IndexEngine::IndexOpen(files_, definition_.indexFile(), Buffering::Sparse);
     if (index.header().keyLength != definition_.keyLength()) throw index.DamageError();
@@ -122,10 +123,11 @@ void RecordManager::ForEach(std::string_view prefix,
 
 void RecordManager::Freeze() {
     frozenData_ = WhileLocked(Access::Shared, [this] {
-        index_->storage().LoadAll();
-        return files_.ReadAll(data_.name());
+        std::string records = files_.ReadAll(data_.name());
+        CheckIndex(definition_, records, *index_);
+        return records;
     });
-    CheckIndex(definition_, *frozenData_, *index_);
+    inMemory_ = *frozenData_;
 }
 
 // Reading
@@ -152,7 +154,10 @@ RecordStatus RecordManager::Read(const RecordCall& call, std::span<char> record)
 
 RecordStatus RecordManager::ReadOn(const RecordCall& call, std::span<char> record) {
     RecordStatus status = Read(call, record);
-    while (status == StatusOk && call.passOver && call.passOver()) status = Read(call, record);
+    while (status == StatusOk && call.passOver && call.passOver()) {
+        if (inMemory_.empty() && (mapping_ = data_.Map())) inMemory_ = {mapping_.get(), data_.size()};
+        status = Read(call, record);
+    }
     return status;
 }
 
@@ -178,8 +183,8 @@ RecordStatus RecordManager::ReturnTo(const Bookmark& position, std::span<char> r
 std::string RecordManager::Stored(int recordNumber) const {
     std::string image(definition_.recordLength, '\0');
     const std::size_t offset = (recordNumber - 1) * image.size();
-    if (frozenData_) {
-        Mid(*frozenData_, offset + 1, image.size()).copy(image.data(), image.size());
+    if (offset + image.size() <= inMemory_.size()) {
+        inMemory_.copy(image.data(), image.size(), offset);
     } else {
         data_.Read(offset, image);
     }

@@ -120,6 +120,8 @@ private:
     std::optional<Current> current_;
     bool indexAtCurrent_ = false;
     std::optional<std::string> frozenData_;
+    std::shared_ptr<const char> mapping_;  ///< Of the data file, once a search has had to pass over records.
+    std::string_view inMemory_;  ///< The records in one of those two, which can be had without reading.
 };
 
 }  // namespace ordax

@@ -27,24 +27,15 @@ IndexState CheckSizes(const FileDefinition& file, const File& data, const Manage
 }
 
 void CheckIndex(const FileDefinition& file, std::string_view records, IndexEngine& index) {
-    const std::size_t recordLength = file.recordLength;
-    const std::size_t keyLength = file.keyLength();
-    const std::size_t count = records.size() / recordLength;
-    const IndexHeader& header = index.header();
-    if (header.keyLength != file.keyLength() || header.lastDataRecord > static_cast<int>(count))
+    const std::size_t length = file.recordLength;
+    std::vector<std::string_view> keys = index.Audit();
+    if (index.header().keyLength != file.keyLength() || keys.size() * length > records.size())
         throw index.DamageError();
-
-    // The keys are put in the order of their records, so that those can be read in one pass.
-    std::string keys(count * keyLength, '\0');
-    std::vector<bool> listed(count);
-    index.Audit([&](std::string_view key, int recordNumber) {
-        key.copy(&keys[(recordNumber - 1) * keyLength], keyLength);
-        listed[recordNumber - 1] = true;
-    });
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view record = records.substr(i * recordLength, recordLength);
-        const std::string_view key = std::string_view{keys}.substr(i * keyLength, keyLength);
-        const bool agrees = IsAllZero(record) ? !listed[i] : listed[i] && file.IsListedAs(record, key);
+    keys.resize(records.size() / length);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string_view record = records.substr(i * length, length);
+        const bool agrees =
+            keys[i].empty() ? IsAllZero(record) : !IsAllZero(record) && file.IsListedAs(record, keys[i]);
         if (!agrees) throw index.DamageError();
     }
 }

@@ -30,6 +30,7 @@ ManagerHeader ReadManagerHeader(const Files& files, std::string_view indexName);
 IndexState CheckSizes(const FileDefinition& file, const File& data, const ManagerHeader& header);
 
 /// The other half: the tree keeps its rules and lists each of the `Records` once, under that record's key.
+/// The index is in memory afterwards, as it was at this moment.
 void CheckIndex(const FileDefinition& file, std::string_view records, IndexEngine& index);
 
 }  // namespace ordax
