@@ -246,6 +246,10 @@ protected:
         EXPECT_EQ(tree.freeNumbers, freed);
         EXPECT_EQ(tree.number(1, 12), lastNumber);
         deepest = std::max(deepest, tree.leafDepth);
+
+        std::vector<std::string_view> keys(lastNumber);
+        for (const auto& [key, number] : model) keys.at(number - 1) = key;
+        EXPECT_EQ(index.Audit(), keys);
     }
 
     std::mt19937 random{static_cast<unsigned>(GetParam())};
