@@ -95,8 +95,7 @@ HandOver RunPostingStep(Workstation& station, RunPosition& position) {
     Commit rest = first;
     std::string reindexList;
     for (const std::string& name : FilesToReindex(block)) {
-        // The list names the receivables even when they are switched off, but the run does not depend on
-        // them.
+        // The list names the receivables even when they are off, but the run must not depend on them.
         if (name != ArChargeFile().name || block.arInstalled != 0) rest.Reindex(name);
         reindexList += name + "\r\n";
     }

@@ -100,8 +100,8 @@ struct CommonBlock {
     std::string workDate;
     std::string runDate;
 
-    // A request to a utility. BILLRUN sets it all for QLXSORT2; BILLPOST and MASTFIX set the first for
-    // QLXREIDX.
+    // A request to a utility. BILLRUN sets it all for QLXSORT2.
+    // BILLPOST and MASTFIX set only the first, for QLXREIDX.
     std::string utilityParameter;  ///< The file to sort, or the list of files to re-index.
     int sortRecordLength = 0;
     int sortKeyCount = 0;
@@ -122,8 +122,8 @@ struct CommonBlock {
     // One of `InvoicePrintMode`. Set by the menu and by BILLPOST, and read by INVPRINT.
     std::string invoicePrintMode;
 
-    // Copies of the station's colours, which the entry programs and the lists make for the suite's other
-    // modules.
+    // Copies of the station's colours, made by the entry programs and the lists. Only other modules read
+    // them.
     int lineForeColor = 0;
     int lineBackColor = 0;
     int textForeColor = 0;
