@@ -95,9 +95,9 @@ bool ReportRunError(Workstation& station, RunProgramName program, const ProgramE
                     const RunPosition& position) {
     Console& console = station.console;
     const bool posting = program == RunProgramName::BillPost;
-    // The checks of a step come before it uses any index.
-    const bool checking = error.recordsLost() || error.number() == ErrIndexDamaged;
-    const std::string& file = checking ? error.file() : position.indexFile;
+    // Damage is found as the files are opened, before `position` names any of them.
+    const bool damage = error.recordsLost() || error.number() == ErrIndexDamaged;
+    const std::string& file = damage ? error.file() : position.indexFile;
     const std::string where =
         Concat("File=", RunningNumber(position.slot), ' ', file, posting ? " last inv " : " last m ",
                RunningNumber(position.recordNumber), posting ? " " + position.reportText : "");

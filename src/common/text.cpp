@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/keys.h"
+
 namespace ordax {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -32,7 +34,7 @@ std::string UpperCase(std::string_view text) {
 std::string Printable(std::string_view text) {
     std::string shown{text};
     for (char& character : shown) {
-        if (character < ' ' || character > '~') character = '?';
+        if (!CharacterKey(character).printable()) character = '?';
     }
     return shown;
 }

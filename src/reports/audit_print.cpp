@@ -139,9 +139,11 @@ struct LogFiles {
 
 /// A log has no index until its first entry is made, and is printed without one.
 void CheckAuditLog(const Files& files, const LogFiles& names, BufferedFile& log) {
-    if (ReadManagerHeader(files, names.index).holdsIndex())
+    if (ReadManagerHeader(files, names.index).holdsIndex()) {
         LoadChecked(files, DescribeFile(files, names.base, sizeof(AuditRecord)), log, names.index);
-    CountRecords(log.name(), log.size(), sizeof(AuditRecord));
+    } else {
+        CountRecords(log.name(), log.size(), sizeof(AuditRecord));
+    }
 }
 
 /// True when the whole log was printed.

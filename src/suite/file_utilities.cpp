@@ -53,6 +53,10 @@ void SortAsRequested(const CommonBlock& block, const Files& files) {
     files.WriteAll(block.sortOutputFile, output);
 }
 
+void RebuildByDictionary(const Files& files, std::string_view baseName) {
+    RebuildIndex(files, ReadFileDefinition(files, baseName));
+}
+
 bool IsOfModuleSwitchedOff(const CommonBlock& block, std::string_view baseName) {
     const std::array<std::pair<std::string_view, int>, 4> owners{
         {{ArChargeFile().name, block.arInstalled},
@@ -83,7 +87,7 @@ std::string RebuildEveryIndex(const CommonBlock& block, const Files& files) {
     std::exception_ptr firstFailure;
     for (const std::string& baseName : EveryKeyedFile(block, files)) {
         try {
-            RebuildIndex(files, ReadFileDefinition(files, baseName));
+            RebuildByDictionary(files, baseName);
         } catch (const ProgramError& error) {
             if (error.recordsLost()) {
                 lost.insert(error.file());
@@ -104,14 +108,14 @@ std::string RebuildEveryIndex(const CommonBlock& block, const Files& files) {
 void RebuildListedIndex(const CommonBlock& block, const Files& files, std::string_view baseName) {
     if (IsOfModuleSwitchedOff(block, baseName)) {
         try {
-            RebuildIndex(files, ReadFileDefinition(files, baseName));
+            RebuildByDictionary(files, baseName);
         } catch (const ProgramError&) {
             // The job has not touched this file, and must not be stopped by it.
         }
     } else if (Commit::IsPending(files)) {
         IndexNewFile(files, baseName);
     } else if (files.Exists(Concat(baseName, ".DAT"))) {
-        RebuildIndex(files, ReadFileDefinition(files, baseName));
+        RebuildByDictionary(files, baseName);
     }
 }
 
