@@ -43,12 +43,26 @@ void RecordAccess::Freeze() {
     Noting(OpenFile, [&] { manager().Freeze(); });
 }
 
+void RecordAccess::RequireAccessFor(RecordOp op) {
+    // Taken afresh for each change: had the lock file been replaced, a job could be at work unseen.
+    const bool changes = op == AddRecord || op == RewriteRecord || op == DeleteRecord;
+    if (changes && !station_.locks.Take(station_.locks.held()))
+        throw ProgramError{ErrLockFailed, Concat(kFilesInUse, "  Nothing was written.")};
+}
+
+RecordStatus RecordAccess::CallRecordManager(RecordOp op, std::span<char> record, RecordAccess& log,
+                                             std::vector<std::string> entries, std::string_view job) {
+    Noting(op, [&] {
+        RequireAccessFor(op);
+        call_.recordStatus = manager().PerformWithEntries(
+            call_, record, Entries{log.manager(), std::move(entries), std::string{job}});
+    });
+    return call_.recordStatus;
+}
+
 RecordStatus RecordAccess::CallRecordManager(RecordOp op, std::span<char> record) {
     Noting(op, [&] {
-        // Taken afresh for each change: had the lock file been replaced, a job could be at work unseen.
-        const bool changes = op == AddRecord || op == RewriteRecord || op == DeleteRecord;
-        if (changes && !station_.locks.Take(station_.locks.held()))
-            throw ProgramError{ErrLockFailed, Concat(kFilesInUse, "  Nothing was written.")};
+        RequireAccessFor(op);
         if (op == CreateFile) {
             RecordManager::Create(station_.files, fileName_,
                                   RecordFrom<ManagerHeader>(station_.block.newFileHeader));

@@ -18,6 +18,9 @@ public:
 protected:
     /// Notes the operation in the program's `RecordCall` and performs it. Raises any error it meets.
     RecordStatus CallRecordManager(RecordOp op, std::span<char> record);
+    /// As `RecordManager::PerformWithEntries`, with the entries for the file of `log`.
+    RecordStatus CallRecordManager(RecordOp op, std::span<char> record, RecordAccess& log,
+                                   std::vector<std::string> entries, std::string_view job);
     /// As `RecordManager::ForEach`, noted as reading on.
     void ReadEach(std::string_view prefix, const std::function<void(std::string_view image)>& visit);
     void Freeze();
@@ -25,6 +28,7 @@ protected:
 private:
     template <typename Operation>
     void Noting(RecordOp op, Operation operation);
+    void RequireAccessFor(RecordOp op);
     /// The file must be open.
     RecordManager& manager() { return manager_.value(); }
 
@@ -43,6 +47,11 @@ public:
     Record record;
 
     RecordStatus Perform(RecordOp op) { return CallRecordManager(op, BytesOf(record)); }
+    /// An add, rewrite or delete that `log` takes the entries of, as one unit.
+    RecordStatus Perform(RecordOp op, RecordAccess& log, std::vector<std::string> entries,
+                         std::string_view job) {
+        return CallRecordManager(op, BytesOf(record), log, std::move(entries), job);
+    }
     bool Succeeds(RecordOp op) { return Perform(op) == RecordStatus::StatusOk; }
     void Open() { Perform(RecordOp::OpenFile); }
     /// For a report, which then shows the file as it was at one moment, however long the printing takes.

@@ -37,30 +37,19 @@ void AuditLog::CreateFileFromDictionary() {
     log_.Perform(RecordOp::CreateFile);
 }
 
-void AuditLog::LogAdded(const BillingRecord& charge) { WriteAuditRecord(charge, AuditAction::Added); }
-
-void AuditLog::LogChange(const BillingRecord& before, const BillingRecord& after) {
-    WriteAuditRecord(before, AuditAction::Changed);
-    WriteAuditRecord(after, AuditAction::ChangedTo);
-}
-
-void AuditLog::LogDeleted(BillingRecord charge) {
-    charge.SetStamp(station_.clock.now());
-    WriteAuditRecord(charge, AuditAction::Deleted);
-}
-
-void AuditLog::WriteAuditRecord(const BillingRecord& image, std::string_view action) {
-    log_.record = {image, Text<7>{action}, {}};
-    try {
-        // A log takes the same key any number of times, unless the header of its index says otherwise.
-        if (!log_.Succeeds(RecordOp::AddRecord))
-            throw ProgramError{ErrIndexDamaged, Concat("The index ", name_, ".IDX refuses the entry.")};
-    } catch (const ProgramError& error) {
-        // Or the operator would take the charge itself for lost, and enter it again.
-        throw ProgramError{error.number(),
-                           Concat("The master file was updated, but the log was not. ", error.what()),
-                           error.place()}
-            .About(error.file());
+std::vector<std::string> AuditLog::EntriesFor(RecordOp op, const BillingRecord& before,
+                                              BillingRecord charge) {
+    const auto entry = [](const BillingRecord& image, std::string_view action) {
+        return std::string{ImageOf(AuditRecord{image, Text<7>{action}, {}})};
+    };
+    switch (op) {
+        case RecordOp::AddRecord: return {entry(charge, AuditAction::Added)};
+        case RecordOp::RewriteRecord:
+            return {entry(before, AuditAction::Changed), entry(charge, AuditAction::ChangedTo)};
+        case RecordOp::DeleteRecord:
+            charge.SetStamp(station_.clock.now());
+            return {entry(charge, AuditAction::Deleted)};
+        default: return {};
     }
 }
 

@@ -13,14 +13,13 @@ public:
     void OpenAuditFile();
     void Close();
 
-    void LogAdded(const BillingRecord& charge);
-    void LogChange(const BillingRecord& before, const BillingRecord& after);
-    /// The entry is stamped with the moment of the delete.
-    void LogDeleted(BillingRecord charge);
+    /// The entries of an add, a rewrite from `before`, or a delete of `charge`, to be saved with it as one
+    /// unit; none for any other operation. A delete is stamped with its moment.
+    std::vector<std::string> EntriesFor(RecordOp op, const BillingRecord& before, BillingRecord charge);
+    RecordAccess& file() { return log_; }
 
 private:
     void CreateFileFromDictionary();
-    void WriteAuditRecord(const BillingRecord& image, std::string_view action);
 
     Workstation& station_;
     std::string name_;

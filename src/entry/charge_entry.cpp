@@ -15,6 +15,8 @@ using enum FieldType;
 using enum HookResult;
 
 constexpr int kClickHertz = 1200;
+/// What the menu says was completed, should a save have been cut off.
+constexpr std::string_view kSaveOfACharge = "save of a charge";
 constexpr std::array kExpiryTypes{DateMonth, DateDay, DateYear};
 
 /// A place on the screen for a text that goes with a field.
@@ -70,12 +72,9 @@ public:
     }
 
     RecordStatus HookAccessMainFile(RecordOp op) override {
-        const RecordStatus status = master_.Perform(op);
-        if (status != RecordStatus::StatusOk) return status;
-        if (op == RecordOp::AddRecord) log_.LogAdded(charge_);
-        if (op == RecordOp::RewriteRecord) log_.LogChange(beforeChange_, charge_);
-        if (op == RecordOp::DeleteRecord) log_.LogDeleted(charge_);
-        return status;
+        std::vector<std::string> entries = log_.EntriesFor(op, beforeChange_, charge_);
+        if (entries.empty()) return master_.Perform(op);
+        return master_.Perform(op, log_.file(), std::move(entries), kSaveOfACharge);
     }
 
     HookResult HookPrepareNewRecord() override { return BeginEditing(); }

@@ -267,6 +267,14 @@ int IndexEngine::IndexAdd(std::string_view key) {
     return recordNumber;
 }
 
+int IndexEngine::IndexAppend(std::string_view key) {
+    IndexFind(key);
+    RequireRoomToInsert();
+    const int recordNumber = NextDataRecord();
+    InsertAtPath(Padded(key), recordNumber);
+    return recordNumber;
+}
+
 IndexStatus IndexEngine::IndexDelete(std::string_view key, int recordNumber) {
     if (!Locate(key, recordNumber)) return IndexStatus::IndexNotFound;
     RemoveAtPath();
@@ -375,10 +383,7 @@ int IndexEngine::AllocateNode() {
 }
 
 int IndexEngine::AllocDataRecord() {
-    if (header_->freeRecordPage == 0) {
-        if (header_->lastDataRecord == kMaxRecords) throw FileFullError(name_.substr(0, name_.find('.')));
-        return header_->lastDataRecord = header_->lastDataRecord + 1;
-    }
+    if (header_->freeRecordPage == 0) return NextDataRecord();
     FreeRecordPage page = ReadFreePage(header_->freeRecordPage);
     page.count = page.count - 1;
     const int recordNumber = page.numbers.at(page.count);
@@ -389,6 +394,11 @@ int IndexEngine::AllocDataRecord() {
         header_->freeRecordPage = page.nextPage;
     }
     return recordNumber;
+}
+
+int IndexEngine::NextDataRecord() {
+    if (header_->lastDataRecord == kMaxRecords) throw FileFullError(name_.substr(0, name_.find('.')));
+    return header_->lastDataRecord = header_->lastDataRecord + 1;
 }
 
 }  // namespace ordax

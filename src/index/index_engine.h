@@ -59,6 +59,8 @@ public:
     void IndexInsert(std::string_view key, int recordNumber);
     /// Inserts the key with a record number that it hands out, a freed one first, and returns that number.
     int IndexAdd(std::string_view key);
+    /// As `IndexAdd`, but always the number after the last one handed out, for a file that keeps its order.
+    int IndexAppend(std::string_view key);
     IndexStatus IndexDelete(std::string_view key, int recordNumber);
     /// Also frees the record number for reuse.
     IndexStatus IndexDeleteAndFree(std::string_view key, int recordNumber);
@@ -102,6 +104,7 @@ private:
     void RemoveAtPath();
     int AllocateNode();
     int AllocDataRecord();
+    int NextDataRecord();
     std::string Padded(std::string_view key) const { return LeftJustify(key, header().keyLength); }
 
     std::string name_;

@@ -80,6 +80,15 @@ void File::Reserve(std::uint64_t length) {
     if (const std::uint64_t end = size(); end < length) Write(end, std::string(length - end, '\0'));
 }
 
+void File::Claim(std::uint64_t length) {
+    const std::uint64_t end = size();
+    if (end >= length) return;
+    files_->Announce(Change::Write, name_);
+    const int failure = ::fallocate(descriptor(), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(end),
+                                    static_cast<off_t>(length - end));
+    if (failure != 0 && errno != EOPNOTSUPP && errno != ENOSYS) throw LastHostError(name_);
+}
+
 void File::Truncate(std::uint64_t length) {
     files_->Announce(Change::Write, name_);
     if (::ftruncate(descriptor(), static_cast<off_t>(length)) != 0) throw LastHostError(name_);

@@ -41,6 +41,8 @@ public:
     void Write(std::uint64_t offset, std::string_view bytes);
     /// Claims the disk space for a file of `length` bytes, so that writes within it cannot fill the disk.
     void Reserve(std::uint64_t length);
+    /// As `Reserve`, but the file keeps its size. Where the host cannot claim space, nothing is claimed.
+    void Claim(std::uint64_t length);
     void Truncate(std::uint64_t length);
     /// Returns when all that was written is on the disk.
     void Sync();

@@ -3,6 +3,7 @@
 #include "platform/commit.h"
 #include "platform/process.h"
 #include "store/reindex.h"
+#include "store/save_record.h"
 
 namespace ordax {
 namespace {
@@ -12,10 +13,17 @@ std::optional<std::string> TakeBooks(Workstation& station, Access access) {
     // Exclusive access that was handed on is one job going on: a commit record is then that job's own.
     const bool jobGoesOn = access == Access::Exclusive && station.locks.held() == Access::Exclusive;
     if (!station.locks.Take(access)) return std::string{kFilesInUse};
-    if (jobGoesOn || access == Access::None || !Commit::IsPending(station.files)) return std::nullopt;
+    if (jobGoesOn || access == Access::None) return std::nullopt;
+    if (!Commit::IsPending(station.files) && !IsSavePending(station.files)) return std::nullopt;
     // Keys typed ahead were meant for the program, and at the menu they would start it again.
-    station.console.ClearTypeAhead();
-    return FinishInterruptedJob(station).value_or(std::string{kFilesInUse});
+    const auto back = [&](std::string reason) {
+        station.console.ClearTypeAhead();
+        return reason;
+    };
+    if (std::optional<std::string> news = FinishInterruptedJob(station)) return back(*news);
+    // A save that its writer completed meanwhile keeps nobody out.
+    if (Commit::IsPending(station.files)) return back(std::string{kFilesInUse});
+    return std::nullopt;
 }
 
 }  // namespace
@@ -40,9 +48,16 @@ HandOver EnterProgram(Workstation& station, Program program, Access access) {
 }
 
 std::optional<std::string> FinishInterruptedJob(Workstation& station) {
-    if (!Commit::IsPending(station.files) || !station.locks.Take(Access::Exclusive)) return std::nullopt;
+    std::optional<std::string> news;
+    // A save needs no more than the access of a program that reads the books.
+    if (IsSavePending(station.files) &&
+        (station.locks.held() != Access::None || station.locks.Take(Access::Shared))) {
+        if (const std::optional<std::string> job = CompleteSaves(station.files))
+            news = Concat("An interrupted ", *job, " has been completed.");
+    }
+    if (!Commit::IsPending(station.files) || !station.locks.Take(Access::Exclusive)) return news;
     const std::optional<Commit> commit = Commit::Pending(station.files);
-    if (!commit) return std::nullopt;  // Its owner finished it before letting go.
+    if (!commit) return news;  // Its owner finished it before letting go.
     try {
         commit->Finish(station.files, CommitReindexer());
     } catch (const ProgramError& error) {

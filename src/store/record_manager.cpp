@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "store/reindex.h"
+#include "store/save_record.h"
 #include "store/soundness.h"
 
 namespace ordax {
@@ -95,9 +96,16 @@ void RecordManager::OpenIndex() {
 RecordStatus RecordManager::PerformRecordOp(RecordCall& call, std::span<char> record) {
     const std::string_view image = ViewOf(record);
     switch (call.recordOp) {
-        case AddRecord: return WhileLocked(Access::Exclusive, [&] { return Add(image); });
-        case RewriteRecord: return WhileLocked(Access::Exclusive, [&] { return Rewrite(image); });
-        case DeleteRecord: return WhileLocked(Access::Exclusive, [&] { return Erase(); });
+        case AddRecord:
+        case RewriteRecord:
+        case DeleteRecord:
+            return WhileLocked(Access::Exclusive, [&] {
+                Change change = Prepare(call.recordOp, image);
+                if (change.status != StatusOk) return change.status;
+                StoreRecord(change.recordNumber, change.image);
+                if (change.current) current_ = std::move(change.current);
+                return change.status;
+            });
         case ReturnToPosition:
             return WhileLocked(Access::Shared, [&] { return ReturnTo(call.position, record); });
         case ReadNext:
@@ -211,39 +219,76 @@ std::string RecordManager::SearchKeyOf(std::string_view criteria) const {
 
 // Writing
 
-RecordStatus RecordManager::Add(std::string_view image) {
+RecordStatus RecordManager::PerformWithEntries(RecordCall& call, std::span<char> record,
+                                               const Entries& entries) {
+    const RecordOp op = call.recordOp;
+    if (op != AddRecord && op != RewriteRecord && op != DeleteRecord) return PerformRecordOp(call, record);
+    return WhileLocked(Access::Exclusive, [&] {
+        Change change = Prepare(op, ViewOf(record));
+        if (change.status != StatusOk) return change.status;
+        RecordManager& log = entries.file;
+        log.WhileLocked(Access::Exclusive, [&] {
+            log.PrepareAppend(entries.records);
+            std::string appended;
+            for (const std::string& entry : entries.records) appended += entry;
+            StoreWithEntries(change, log, appended, entries.job);
+        });
+        if (change.current) current_ = std::move(change.current);
+        return change.status;
+    });
+}
+
+RecordManager::Change RecordManager::Prepare(RecordOp op, std::string_view image) {
+    if (op == AddRecord) return Add(image);
+    if (op == RewriteRecord) return Rewrite(image);
+    return Erase();
+}
+
+RecordManager::Change RecordManager::Add(std::string_view image) {
     const std::string key = definition_.KeyOf(image);
-    if (KeyIsTaken(key)) return DuplicateKey;
+    if (KeyIsTaken(key)) return {DuplicateKey};
     const int recordNumber = index_->IndexAdd(key);
     const bool reused = std::cmp_less_equal(recordNumber, data_.size() / definition_.recordLength);
     if (reused && !IsAllZero(Stored(recordNumber))) throw index_->DamageError();
-    StoreRecord(recordNumber, image);
-    current_ = {{recordNumber, key}, std::string{image}};
-    return StatusOk;
+    return {StatusOk, recordNumber, std::string{image}, Current{{recordNumber, key}, std::string{image}}};
 }
 
-RecordStatus RecordManager::Rewrite(std::string_view image) {
-    if (!current_) return StatusNotFound;
+RecordManager::Change RecordManager::Rewrite(std::string_view image) {
+    if (!current_) return {StatusNotFound};
     const auto [recordNumber, oldKey] = current_->position;
-    if (Stored(recordNumber) != current_->image) return ChangedByOtherUser;
+    if (Stored(recordNumber) != current_->image) return {ChangedByOtherUser};
     const std::string key = definition_.KeyOf(image);
     if (key != oldKey) {
-        if (KeyIsTaken(key)) return DuplicateKey;
+        if (KeyIsTaken(key)) return {DuplicateKey};
         if (index_->IndexDelete(oldKey, recordNumber) != IndexStatus::IndexOk) throw index_->DamageError();
         index_->IndexInsert(key, recordNumber);
     }
-    StoreRecord(recordNumber, image);
-    current_ = {{recordNumber, key}, std::string{image}};
-    return StatusOk;
+    return {StatusOk, recordNumber, std::string{image}, Current{{recordNumber, key}, std::string{image}}};
 }
 
-RecordStatus RecordManager::Erase() {
-    if (!current_) return StatusNotFound;
+RecordManager::Change RecordManager::Erase() {
+    if (!current_) return {StatusNotFound};
     const auto& [recordNumber, key] = current_->position;
-    if (Stored(recordNumber) != current_->image) return ChangedByOtherUser;
+    if (Stored(recordNumber) != current_->image) return {ChangedByOtherUser};
     if (index_->IndexDeleteAndFree(key, recordNumber) != IndexStatus::IndexOk) throw index_->DamageError();
-    StoreRecord(recordNumber, Repeat('\0', definition_.recordLength));
-    return StatusOk;
+    return {StatusOk, recordNumber, Repeat('\0', definition_.recordLength), std::nullopt};
+}
+
+/// Lists the records at the end of the file, in memory, and returns the number of the first.
+int RecordManager::PrepareAppend(std::span<const std::string> records) {
+    indexAtCurrent_ = false;
+    int first = 0;
+    for (const std::string& image : records) {
+        const std::string key = definition_.KeyOf(image);
+        if (KeyIsTaken(key))
+            throw ProgramError{ErrIndexDamaged,
+                               Concat("The index ", definition_.indexFile(), " refuses the entry.")}
+                .About(definition_.indexFile());
+        const int recordNumber = index_->IndexAppend(key);
+        if (first == 0) first = recordNumber;
+    }
+    if (OffsetOf(first) != data_.size()) throw index_->DamageError();
+    return first;
 }
 
 bool RecordManager::KeyIsTaken(std::string_view key) {
@@ -251,18 +296,27 @@ bool RecordManager::KeyIsTaken(std::string_view key) {
     return definition_.uniqueKeys && index_->IndexFind(key);
 }
 
+std::uint64_t RecordManager::OffsetOf(int recordNumber) const {
+    return static_cast<std::uint64_t>(recordNumber - 1) * definition_.recordLength;
+}
+
+ManagerHeader RecordManager::MarkedHeader() {
+    ManagerHeader header = seenHeader_;
+    header.BeginWrite();
+    index_->storage().Write(header.managerAreaOffset(), header.managerArea());
+    return header;
+}
+
 /// Puts a record, and the changes of the index that are waiting in memory, on the disk.
 void RecordManager::StoreRecord(int recordNumber, std::string_view image) {
     indexAtCurrent_ = false;
     BufferedFile& changes = index_->storage();
     File& index = changes.file();
-    const std::uint64_t offset = static_cast<std::uint64_t>(recordNumber - 1) * image.size();
+    const std::uint64_t offset = OffsetOf(recordNumber);
     const std::string oldImage = Stored(recordNumber);
     const std::uint64_t oldDataSize = data_.size();
     const std::uint64_t oldIndexSize = index.size();
-    ManagerHeader header = seenHeader_;
-    header.BeginWrite();
-    changes.Write(header.managerAreaOffset(), header.managerArea());
+    ManagerHeader header = MarkedHeader();
 
     bool indexTouched = false;
     try {
@@ -292,6 +346,68 @@ void RecordManager::StoreRecord(int recordNumber, std::string_view image) {
             WriteMark(seenHeader_);
         }
         throw;
+    }
+}
+
+/// As `StoreRecord`, with the entries that the log has listed at its end in memory. Whoever finds the save
+/// record without its writer completes the unit from it, so from then on nothing is taken back.
+void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, std::string_view entries,
+                                     std::string_view job) {
+    indexAtCurrent_ = false;
+    BufferedFile& changes = index_->storage();
+    BufferedFile& logChanges = log.index_->storage();
+    const std::uint64_t oldIndexSize = changes.file().size();
+    const std::uint64_t oldLogIndexSize = logChanges.file().size();
+    const std::uint64_t logOffset = log.data_.size();
+    ManagerHeader header = MarkedHeader();
+    ManagerHeader logHeader = log.MarkedHeader();
+    const SaveRecord save{.job = std::string{job},
+                          .file = definition_.name,
+                          .recordLength = change.image.size(),
+                          .recordNumber = change.recordNumber,
+                          .changeCount = ChangeCountOf(header),
+                          .image = change.image,
+                          .companion = log.definition_.name,
+                          .companionRecordLength = static_cast<std::size_t>(log.definition_.recordLength),
+                          .companionSize = logOffset,
+                          .entries = std::string{entries}};
+    const std::string saveName = SaveRecord::NameFor(definition_.name);
+
+    // Up to the save record, a failure leaves the files as they were.
+    try {
+        // All that can fill the disk comes first, as the data files' writes are the save record's to repeat.
+        changes.file().Reserve(changes.size());
+        logChanges.file().Reserve(logChanges.size());
+        data_.Claim(OffsetOf(change.recordNumber) + change.image.size());
+        log.data_.Claim(logOffset + entries.size());
+        WriteMark(header);
+        File record = files_.Open(saveName, OpenMode::Replace);
+        record.Write(0, save.Text());
+        record.Sync();
+    } catch (const ProgramError& error) {
+        files_.RemoveQuietly(saveName);
+        if (files_.Exists(saveName)) throw SaveLeft(error, job);
+        if (changes.file().size() != oldIndexSize) changes.file().Truncate(oldIndexSize);
+        if (logChanges.file().size() != oldLogIndexSize) logChanges.file().Truncate(oldLogIndexSize);
+        WriteMark(seenHeader_);
+        throw;
+    }
+
+    try {
+        log.WriteMark(logHeader);
+        data_.Write(OffsetOf(change.recordNumber), change.image);
+        log.data_.Write(logOffset, entries);
+        changes.Flush();
+        logChanges.Flush();
+        for (File* file : {&data_, &log.data_, &changes.file(), &logChanges.file()}) file->Sync();
+        files_.Remove(saveName);
+        // Not flushed, as in `StoreRecord`.
+        header.EndWrite();
+        WriteMark(header);
+        logHeader.EndWrite();
+        log.WriteMark(logHeader);
+    } catch (const ProgramError& error) {
+        throw SaveLeft(error, job);
     }
 }
 

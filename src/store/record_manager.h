@@ -68,6 +68,15 @@ struct RecordCall {
     std::string Describe(const ProgramError& error) const;
 };
 
+class RecordManager;
+
+/// Records that another keyed file takes at its end together with a change of this one.
+struct Entries {
+    RecordManager& file;
+    std::vector<std::string> records;
+    std::string job;  ///< What the operator is told, should the unit have to be completed by someone else.
+};
+
 /// One open keyed file, with a position of its own.
 class RecordManager {
 public:
@@ -79,6 +88,11 @@ public:
 
     /// Reads into `record`, writes it, or takes its key. A read that finds nothing leaves it alone.
     RecordStatus PerformRecordOp(RecordCall& call, std::span<char> record);
+    /// An add, rewrite or delete, and the entries, as one unit: after any death or full disk, whoever next
+    /// opens either file finds the change with all of its entries, or neither. A failure before the save
+    /// record is on the disk changes nothing; one after it leaves the unit to whoever finds the record, and
+    /// says so.
+    RecordStatus PerformWithEntries(RecordCall& call, std::span<char> record, const Entries& entries);
 
     /// Gives `visit` each record whose key begins with `prefix`, in key order. The position stays.
     void ForEach(std::string_view prefix, const std::function<void(std::string_view image)>& visit);
@@ -105,11 +119,27 @@ private:
     std::string Listed(int recordNumber) const;
     std::string SearchKeyOf(std::string_view criteria) const;
 
-    RecordStatus Add(std::string_view image);
-    RecordStatus Rewrite(std::string_view image);
-    RecordStatus Erase();
+    /// An add, rewrite or delete whose index changes wait in memory.
+    struct Change {
+        RecordStatus status = RecordStatus::StatusOk;
+        int recordNumber = 0;
+        std::string image;
+        std::optional<Current> current;  ///< The position afterwards; none for a delete.
+    };
+
+    Change Prepare(RecordOp op, std::string_view image);
+    Change Add(std::string_view image);
+    Change Rewrite(std::string_view image);
+    Change Erase();
+    /// Raises error 247 when a file of unique keys has one of them already.
+    int PrepareAppend(std::span<const std::string> records);
     bool KeyIsTaken(std::string_view key);
     void StoreRecord(int recordNumber, std::string_view image);
+    void StoreWithEntries(const Change& change, RecordManager& log, std::string_view entries,
+                          std::string_view job);
+    std::uint64_t OffsetOf(int recordNumber) const;
+    /// The header with the mark, as the index nodes that wait in memory have it too.
+    ManagerHeader MarkedHeader();
     void WriteMark(const ManagerHeader& header);
 
     const Files& files_;

@@ -18,7 +18,8 @@ FileDefinition ReadFileDefinition(const Files& files, std::string_view baseName)
 /// `recordLength` bytes.
 FileDefinition DescribeFile(const Files& files, std::string_view baseName, std::size_t recordLength);
 
-/// Refuses a file that has lost records, and leaves its index alone.
+/// Refuses a file that has lost records, and leaves its index alone. Completes first a save that a writer of
+/// the file left.
 void RebuildIndex(const Files& files, const FileDefinition& file);
 
 /// For a data file that a job has just replaced, and of which the old index therefore says nothing. Passes

@@ -1,0 +1,108 @@
+// A save of a charge and its entries in the station's log are one unit: whatever stops it, the next program
+// finds the master and the log agreeing.
+#include "engine/form_filling.h"
+#include "store/keyed_file.h"
+#include "store/save_record.h"
+
+namespace ordax::test {
+namespace {
+
+struct Save {
+    const char* name;
+    std::string prepare;  ///< From the entry menu of CHGENTRY to the key that saves.
+    std::string key;
+};
+
+const Save kSaves[] = {
+    {"Add", "<F1>" + NewCharge("12", "newspaper") + "1000<Enter>", "<F9>"},
+    {"Change", FindContract("BF-2001") + "<F2>" + Pass(6) + "h", "<F9>"},
+    {"Delete", FindContract("BF-2001") + "<F3>y", "<Enter>"},
+};
+
+struct Mishap {
+    const char* name;
+    ChangeGate (*at)(int nth);
+};
+
+void PrintTo(const Save& save, std::ostream* stream) { *stream << save.name; }
+void PrintTo(const Mishap& mishap, std::ostream* stream) { *stream << mishap.name; }
+
+const Mishap kMishaps[] = {{"Death", DeathAt}, {"FullDisk", DiskFullFrom}, {"Failure", FailureAt}};
+
+struct Books {
+    std::string master;
+    std::string log;
+
+    explicit Books(const Office& office)
+        : master{office.Read("MBMASTER.DAT")}, log{office.Read("MBLOGA01.DAT")} {}
+    bool operator==(const Books&) const = default;
+};
+
+const FileDefinition& LogFile() {
+    static const FileDefinition log = [] {
+        FileDefinition file = AuditLogPattern();
+        file.name = AuditLogName("A01");
+        return file;
+    }();
+    return log;
+}
+
+/// Types the save with the mishap at its `nth` change. False when it made fewer changes than that.
+bool StopSave(const Office& office, const Save& save, const Mishap& mishap, int nth) {
+    Operator clerk{office, {.program = "CHGENTRY"}};
+    clerk.Type(save.prepare);
+    int changes = 0;
+    clerk.SetGate([&changes, gate = mishap.at(nth)](Change change, std::string_view name) {
+        ++changes;
+        gate(change, name);
+    });
+    clerk.Type(save.key);
+    for (int screens = 0; screens < 4 && !clerk.died() && clerk.program() != "ORDMENU"; ++screens)
+        clerk.Type("<Esc>");
+    EXPECT_TRUE(clerk.died() || clerk.program() == "ORDMENU") << clerk.screenText();
+    return changes >= nth;
+}
+
+class SaveStopped : public testing::TestWithParam<std::tuple<Save, Mishap>> {};
+
+TEST_P(SaveStopped, AtAnyChangeLeavesTheChargeWithAllItsEntriesOrNeither) {
+    const auto& [save, mishap] = GetParam();
+    const Office undisturbed;
+    Operator{undisturbed, {.program = "CHGENTRY"}}.Type(save.prepare + save.key);
+    const Books after{undisturbed};
+    int savesMade = 0;
+    int savesUndone = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const Office office;
+        Operator{office, {.program = "CHGENTRY"}}.Type(save.prepare);
+        const Books before{office};
+        ASSERT_NE(before, after);
+        if (!StopSave(office, save, mishap, nth)) {
+            EXPECT_GT(nth, 10);
+            break;
+        }
+
+        const Operator next{office};
+        EXPECT_THAT(next, IsIn("ORDMENU"));
+        const Books found{office};
+        EXPECT_TRUE(found == before || found == after);
+        savesMade += found == after;
+        savesUndone += found == before;
+        EXPECT_NO_THROW(CheckKeyedFile(office.files(), MasterFile()));
+        EXPECT_NO_THROW(CheckKeyedFile(office.files(), LogFile()));
+        EXPECT_FALSE(IsSavePending(office.files()));
+    }
+    // Stopped early, a save is undone; stopped late, it is completed.
+    EXPECT_GT(savesMade, 0);
+    EXPECT_GT(savesUndone, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaveStopped,
+                         testing::Combine(testing::ValuesIn(kSaves), testing::ValuesIn(kMishaps)),
+                         [](const auto& info) {
+                             return Concat(std::get<0>(info.param).name, std::get<1>(info.param).name);
+                         });
+
+}  // namespace
+}  // namespace ordax::test
