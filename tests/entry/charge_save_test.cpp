@@ -104,5 +104,58 @@ INSTANTIATE_TEST_SUITE_P(, SaveStopped,
                              return Concat(std::get<0>(info.param).name, std::get<1>(info.param).name);
                          });
 
+ChangeGate DeathBefore(Change fatal, std::string_view file) {
+    return [=, file = std::string{file}](Change change, std::string_view name) {
+        if (change == fatal && name == file) DeathAt(1)(change, name);
+    };
+}
+
+const Save& kChange = kSaves[1];
+
+TEST(SaveCutOff, IsCompletedByAStationAtWorkBeforeItReadsTheCharge) {
+    const Office office;
+    Operator other{office, {.program = "CHGENTRY", .station = "B02"}};
+    Operator clerk{office, {.program = "CHGENTRY"}};
+    clerk.Type(kChange.prepare).SetGate(DeathBefore(Change::Remove, "MBMASTER.SAV")).Type(kChange.key);
+    ASSERT_TRUE(clerk.died());
+    ASSERT_TRUE(IsSavePending(office.files()));
+
+    other.Type(FindContract("BF-2001"));
+    EXPECT_THAT(other.row(5), testing::HasSubstr("Status       H"));
+    EXPECT_FALSE(IsSavePending(office.files()));
+    const std::vector<AuditRecord> log = office.Records<AuditRecord>("MBLOGA01.DAT");
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[1].action.str(), "CHG TO ");
+    EXPECT_NO_THROW(CheckKeyedFile(office.files(), MasterFile()));
+}
+
+TEST(SaveCutOff, IsReportedAtTheMenuOfTheNextProgramToStart) {
+    const Office office;
+    Operator{office, {.program = "CHGENTRY", .gate = DeathBefore(Change::Flush, "MBMASTER.DAT")}}.Type(
+        kChange.prepare + kChange.key);
+    const Operator next{office, {.program = "AUDITPR"}};
+    EXPECT_THAT(next, testing::AllOf(IsIn("ORDMENU"), Shows("An interrupted save of a charge has been completed.")));
+    EXPECT_EQ(office.Records<AuditRecord>("MBLOGA01.DAT").size(), 2);
+}
+
+TEST(SaveCutOff, LeftFromASaveThatWasCompletedChangesNothing) {
+    const Office office;
+    std::string stale;
+    Operator clerk{office, {.program = "CHGENTRY"}};
+    clerk.Type(kChange.prepare).SetGate([&](Change change, std::string_view name) {
+        if (change == Change::Remove && name == "MBMASTER.SAV" && stale.empty()) stale = office.Read(name);
+    });
+    clerk.Type(kChange.key + "<F2>" + Pass(6) + "b<F9><Esc><Esc>");
+    ASSERT_THAT(stale, testing::HasSubstr("CHANGED"));
+    ASSERT_EQ(office.Records<AuditRecord>("MBLOGA01.DAT").size(), 4);
+    const Books after{office};
+
+    office.Write("MBMASTER.SAV", stale);
+    const Operator next{office};
+    EXPECT_THAT(next, testing::Not(Shows("interrupted")));
+    EXPECT_EQ(Books{office}, after);
+    EXPECT_FALSE(IsSavePending(office.files()));
+}
+
 }  // namespace
 }  // namespace ordax::test
