@@ -181,7 +181,7 @@ void PrintJob::CreateJobFile() {
         const std::string name =
             Concat(ZeroFilled(number, kJobNumberDigits), '-', station_.block.programName, ".txt");
         const std::string path = std::filesystem::path{path_} / name;
-        output_ = Descriptor{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        output_ = CreateHostFile(path, O_WRONLY | O_EXCL | O_CLOEXEC);
         if (!output_ && errno != EEXIST) throw PrinterError(path_);
         if (output_) jobFile_ = path;
     }

@@ -1,4 +1,5 @@
-// ordax-lp, in front of an lp that only notes what it is given, and a print command that hangs.
+// ordax-lp, in front of an lp that only notes what it is given; a print command that hangs; and who may
+// read what the programs make.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -15,8 +16,10 @@ namespace {
 
 using std::filesystem::perms;
 using testing::AllOf;
+using testing::Each;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Pair;
 
 constexpr int kPatienceMs = 30000;
 
@@ -109,6 +112,45 @@ TEST_F(PrintCommand, ThatHangsIsEndedWithAllThatItStartedByEscAndRetriedByEnter)
     terminal.Step("<Enter>", "Printed to print/000001-TYPELIST.txt");
     EXPECT_EQ(host.Read("runs"), "run\nrun\n");
     EXPECT_THAT(host.Read("printed"), HasSubstr("MEDIA TYPE LISTING"));
+}
+
+/// Makes the files that the programs make while it lives as a user with a private umask would.
+class PrivateUmask {
+public:
+    PrivateUmask() : usual_{::umask(077)} {}
+    PrivateUmask(const PrivateUmask&) = delete;
+    PrivateUmask& operator=(const PrivateUmask&) = delete;
+    ~PrivateUmask() { ::umask(usual_); }
+
+private:
+    mode_t usual_;
+};
+
+TEST(NewFiles, AreOpenToTheGroupOfTheBooksWhateverTheUmask) {
+    const Office office{Contents::Nothing};
+    std::filesystem::permissions(office.path(), perms::set_gid | perms::owner_all | perms::group_all);
+    const PrivateUmask privateUmask;
+    EXPECT_EQ(TerminalDriver({"ordax", "init", "--sample", "--data", office.path()}).AwaitExit(), 0);
+    TerminalDriver terminal{{"ordax", "--data", office.path()}};
+    terminal.Await("<Esc>=Leave").Step("T", "<F9>=Start").Step("<PgDn>P<F9>", "Printed to");
+    terminal.Step("T", "<F9>=Start").Step("<F9>", "<Esc>=Close").Step("<Esc><Esc>", "<Esc>=Leave");
+
+    std::map<std::string, std::string> made;  // The permissions of each, in octal.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator{office.path()}) {
+        std::ostringstream octal;
+        octal << std::oct << static_cast<int>(entry.status().permissions());
+        made[std::filesystem::relative(entry.path(), office.path())] = octal.str();
+    }
+    const std::pair<const char*, const char*> own[]{{"print", "2770"},
+                                                    {"SUPERVSR.INI", "600"},
+                                                    {"print/000001-TYPELIST.txt", "660"},
+                                                    {"REPORT.A01", "660"}};
+    for (const auto& [name, permissions] : own) {
+        EXPECT_EQ(made[name], permissions) << name;
+        made.erase(name);
+    }
+    EXPECT_GT(made.size(), 20U);
+    EXPECT_THAT(made, Each(Pair(testing::_, "660")));
 }
 
 }  // namespace
