@@ -97,7 +97,7 @@ std::optional<KeyCode> Console::PollKey() {
 
 bool Console::TakeEscape() {
     Refresh();
-    while (const std::optional<KeyCode> pressed = terminal_.PollKey()) typed_.push_back(*pressed);
+    while (const std::optional<KeyCode> pressed = terminal_.PollKey()) Type(*pressed);
     if (std::ranges::count(typed_, key::Esc) == 0) return false;
     typed_.clear();
     return true;
@@ -108,15 +108,33 @@ void Console::ClearTypeAhead() {
     terminal_.DiscardKeys();
 }
 
-std::optional<KeyCode> Console::NextKey(std::optional<KeyCode> pressed) {
-    if (pressed) {
-        const int number = pressed->extended ? pressed->code - FunctionKey(0).code : 0;
-        if (functionKeys_ == FunctionKeys::Plain || number < 1 || number > 10) return pressed;
-        const bool digitOnly = functionKeys_ == FunctionKeys::Digits;
-        for (const char character : digitOnly ? std::to_string(number % 10) : std::to_string(number) + '\r') {
-            typed_.push_back(CharacterKey(character));
+bool Console::AwaitUnlessEscape(int descriptor) {
+    Flush();
+    for (;;) {
+        if (std::ranges::count(typed_, key::Esc) > 0) {
+            typed_.clear();
+            return true;
         }
+        const std::optional<KeyCode> pressed = terminal_.WaitKeyOr(descriptor);
+        if (!pressed) return false;
+        Type(*pressed);
     }
+}
+
+void Console::Type(KeyCode pressed) {
+    const int number = pressed.extended ? pressed.code - FunctionKey(0).code : 0;
+    if (functionKeys_ == FunctionKeys::Plain || number < 1 || number > 10) {
+        typed_.push_back(pressed);
+        return;
+    }
+    const bool digitOnly = functionKeys_ == FunctionKeys::Digits;
+    for (const char character : digitOnly ? std::to_string(number % 10) : std::to_string(number) + '\r') {
+        typed_.push_back(CharacterKey(character));
+    }
+}
+
+std::optional<KeyCode> Console::NextKey(std::optional<KeyCode> pressed) {
+    if (pressed) Type(*pressed);
     if (typed_.empty()) return std::nullopt;
     const KeyCode next = typed_.front();
     typed_.pop_front();

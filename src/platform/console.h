@@ -68,9 +68,14 @@ public:
     std::optional<KeyCode> PollKey();
     /// True when Esc is among the waiting keys, which are then dropped. Otherwise they go on waiting.
     bool TakeEscape();
+    /// Waits until `descriptor` can be read or has closed, or until Esc is pressed. True for Esc, which
+    /// drops the waiting keys as `TakeEscape` does; other keys go on waiting.
+    bool AwaitUnlessEscape(int descriptor);
     void ClearTypeAhead();
 
 private:
+    /// Adds a key to those waiting, as the function keys' setting has it typed.
+    void Type(KeyCode pressed);
     std::optional<KeyCode> NextKey(std::optional<KeyCode> pressed);
 
     Terminal& terminal_;

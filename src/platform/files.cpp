@@ -29,19 +29,30 @@ bool PathExists(const std::string& path) {
     return false;
 }
 
-int OpenPath(const std::string& path, int flags, mode_t permissions = 0666) {
-    // Without O_NONBLOCK a pipe that has a data file's name would make us wait for ever.
-    return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, permissions);
+// Without O_NONBLOCK a pipe that has a data file's name would make us wait for ever.
+constexpr int kPathFlags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+
+int OpenPath(const std::string& path, int flags) { return ::open(path.c_str(), flags | kPathFlags); }
+
+/// The directory in which a path of the host names a file or a folder.
+std::string DirectoryOf(std::string_view path) {
+    while (path.size() > 1 && path.ends_with('/')) path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return std::string{path.substr(0, std::max<std::size_t>(slash, 1))};
 }
 
 /// A directory that its group may write is that group's books, whatever the umask of one of its members.
-void ShareWithGroup(const File& created, const std::string& directory) {
-    constexpr mode_t kGroupRights = S_IRGRP | S_IWGRP;
+/// `made` is what has just been made in it, and `rights` are those that the group then gets to it.
+void ShareWithGroup(int made, const std::string& path, mode_t rights) {
+    constexpr mode_t kGroupWrites = S_IRGRP | S_IWGRP;
     struct stat folder = {};
-    if (::stat(directory.c_str(), &folder) != 0 || (folder.st_mode & kGroupRights) != kGroupRights) return;
-    const struct stat file = StatusOf(created);
-    if (file.st_gid == folder.st_gid)
-        ::fchmod(created.descriptor(), (file.st_mode & ACCESSPERMS) | kGroupRights);
+    struct stat status = {};
+    if (::stat(DirectoryOf(path).c_str(), &folder) != 0 || (folder.st_mode & kGroupWrites) != kGroupWrites ||
+        ::fstat(made, &status) != 0 || status.st_gid != folder.st_gid)
+        return;
+    if ((status.st_mode & rights) != rights)
+        ::fchmod(made, (status.st_mode & (ACCESSPERMS | S_ISGID)) | rights);
 }
 
 }  // namespace
@@ -122,7 +133,8 @@ File Files::Open(std::string_view name, OpenMode mode) const {
     if (create) {
         Announce(Change::Create, name);
         if (replace && ::unlink(path.c_str()) != 0 && errno != ENOENT) throw LastHostError(name);
-        number = OpenPath(path, O_RDWR | O_CREAT, mode == OpenMode::ReplacePrivate ? 0600 : 0666);
+        const Sharing sharing = mode == OpenMode::ReplacePrivate ? Sharing::Private : Sharing::Group;
+        number = CreateHostFile(path, O_RDWR | kPathFlags, sharing).Release();
     } else {
         number = OpenPath(path, mode == OpenMode::Read ? O_RDONLY : O_RDWR);
         if (number < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
@@ -133,7 +145,6 @@ File Files::Open(std::string_view name, OpenMode mode) const {
     File file{*this, name, Descriptor{number}};
     if (!S_ISREG(StatusOf(file).st_mode))
         throw ProgramError{ErrDeviceIo, Concat(name, " is not a plain file.")}.About(name);
-    if (create && mode != OpenMode::ReplacePrivate) ShareWithGroup(file, dataPath_);
     return file;
 }
 
@@ -254,6 +265,23 @@ std::string Files::PathOf(std::string_view name) const {
         if (spelling.size() == wanted.size() && UpperCase(spelling) == wanted) return dataPath_ + spelling;
     }
     return path;
+}
+
+Descriptor CreateHostFile(const std::string& path, int flags, Sharing sharing) {
+    Descriptor file{::open(path.c_str(), flags | O_CREAT, sharing == Sharing::Private ? 0600 : 0666)};
+    struct stat status = {};
+    if (file && sharing == Sharing::Group && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode))
+        ShareWithGroup(file.get(), path, S_IRGRP | S_IWGRP);
+    return file;
+}
+
+void MakeHostFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) != 0) {
+        if (errno == EEXIST) return;
+        throw LastHostError(path);
+    }
+    const Descriptor folder{::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (folder) ShareWithGroup(folder.get(), path, S_IRWXG);
 }
 
 bool IsBareName(std::string_view name) {

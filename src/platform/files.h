@@ -118,6 +118,19 @@ private:
 /// True for a name that cannot lead out of its directory.
 bool IsBareName(std::string_view name);
 
+enum class Sharing {
+    Group,    ///< Open to the group of a directory that its group may write, whatever the umask.
+    Private,  ///< Only its owner may read it.
+};
+
+/// Opens a file by a path of the host, creating it if it is missing; `flags` are those of `open`.
+/// Every file that the programs make is made here, so that the books stay open to the group that
+/// shares them even when one member's umask would close them.
+Descriptor CreateHostFile(const std::string& path, int flags, Sharing sharing = Sharing::Group);
+/// Makes a folder by a path of the host, open to the group as a file is. A folder that is already
+/// there is left as it is.
+void MakeHostFolder(const std::string& path);
+
 /// Opens a file of records. Unless the mode makes one, a missing file is lost records.
 File OpenRecords(const Files& files, std::string_view name, OpenMode mode);
 

@@ -33,6 +33,7 @@ struct Rescue {
     termios settings;
     std::array<char, 128> farewell;
     std::size_t farewellLength;
+    volatile std::sig_atomic_t dependentGroup;
 } rescue;
 
 void WriteOut(std::string_view bytes) {
@@ -55,6 +56,7 @@ void GiveTerminalBack() {
 }
 
 void EndOnSignal(int number) {
+    if (rescue.dependentGroup > 0) ::kill(-rescue.dependentGroup, SIGKILL);
     GiveTerminalBack();
     std::signal(number, SIG_DFL);
     std::raise(number);
@@ -174,6 +176,14 @@ std::optional<KeyCode> HostTerminal::WaitKey(std::optional<milliseconds> timeout
     }
 }
 
+std::optional<KeyCode> HostTerminal::WaitKeyOr(int descriptor) {
+    Open();
+    for (;;) {
+        if (state_.unreadInput.empty() && !ReadInput(std::nullopt, descriptor)) return std::nullopt;
+        if (const std::optional<KeyCode> pressed = WaitKey(milliseconds{0})) return pressed;
+    }
+}
+
 std::optional<KeyCode> HostTerminal::PollKey() {
     if (state_.unreadInput.empty()) {
         const steady_clock::time_point now = steady_clock::now();
@@ -189,21 +199,23 @@ void HostTerminal::DiscardKeys() {
     state_.unreadInput.clear();
 }
 
-bool HostTerminal::ReadInput(std::optional<milliseconds> timeout) {
+bool HostTerminal::ReadInput(std::optional<milliseconds> timeout, int other) {
     const steady_clock::time_point deadline = steady_clock::now() + timeout.value_or(milliseconds{0});
     for (;;) {
         const auto left =
             std::max(std::chrono::ceil<milliseconds>(deadline - steady_clock::now()), milliseconds{0});
         const timespec limit{left.count() / 1000, left.count() % 1000 * 1000000};
         const sigset_t noSignalsHeld = SetOf({});
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        const int ready = ::ppoll(&input, 1, timeout ? &limit : nullptr, &noSignalsHeld);
+        std::array<pollfd, 2> waited{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{other, POLLIN, 0}};
+        const int ready =
+            ::ppoll(waited.data(), other < 0 ? 1 : 2, timeout ? &limit : nullptr, &noSignalsHeld);
         if (ready == 0) return false;
         if (ready < 0) {
             state_.rows = 0;  // Resized, perhaps back to the same size: paint it all.
             Show(shown_);
             continue;
         }
+        if (waited[1].revents != 0) return false;
         std::array<char, 256> bytes;
         const ssize_t got = ::read(STDIN_FILENO, bytes.data(), bytes.size());
         if (got > 0) {
@@ -224,6 +236,8 @@ void HostTerminal::Tone(int hertz, milliseconds duration) {
     constexpr long kTimerHertz = 1193180;
     ::ioctl(STDOUT_FILENO, KDMKTONE, duration.count() << 16 | kTimerHertz / hertz);
 }
+
+void EndGroupWithProgram(pid_t group) { rescue.dependentGroup = group; }
 
 void HoldTerminalSignals() {
     const sigset_t held = SetOf(kEndingSignals);

@@ -5,6 +5,8 @@
 // next program, which goes on from the screen as it stands.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
@@ -34,6 +36,7 @@ public:
 
     void Show(const Screen& screen) override;
     std::optional<KeyCode> WaitKey(std::optional<std::chrono::milliseconds> timeout) override;
+    std::optional<KeyCode> WaitKeyOr(int descriptor) override;
     std::optional<KeyCode> PollKey() override;
     void DiscardKeys() override;
     void Beep() override;
@@ -45,8 +48,9 @@ private:
     bool TakeSize();
     bool tooSmall() const;
     std::string Paint(const Screen& screen, bool everything) const;
-    /// Adds to the unread input what arrives in time. False when nothing did.
-    bool ReadInput(std::optional<std::chrono::milliseconds> timeout);
+    /// Adds to the unread input what arrives in time. False when nothing did, or when `other` can be
+    /// read first.
+    bool ReadInput(std::optional<std::chrono::milliseconds> timeout, int other = -1);
 
     State state_;
     Screen shown_;
@@ -56,5 +60,9 @@ private:
 
 /// Holds back the signals that end a program until the next one has its handlers in place.
 void HoldTerminalSignals();
+
+/// A process group that a signal which ends this program ends too; 0 for none. Set while a command
+/// of ours runs, so that Ctrl-C or a closed terminal leaves nothing of it behind.
+void EndGroupWithProgram(pid_t group);
 
 }  // namespace ordax

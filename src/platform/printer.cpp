@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/host_terminal.h"
 #include "platform/process.h"
 
 namespace ordax {
@@ -51,26 +53,78 @@ int LastJobNumber(const std::string& folder) {
     return last;
 }
 
-/// Runs a command without a shell and away from the terminal. True when it succeeded.
-bool RunCommand(std::vector<std::string> words) {
-    // Our own commands, such as ordax-lp, need not be on the PATH.
-    if (const std::string own = ProgramFolder() + words[0]; ::access(own.c_str(), X_OK) == 0) words[0] = own;
-    std::vector<char*> arguments(words.size() + 1, nullptr);
-    std::ranges::transform(words, arguments.begin(), [](std::string& word) { return word.data(); });
+/// A command, run without a shell and away from the terminal, in a process group of its own so that
+/// all that it starts can be ended with it. What is left of it when the object dies is ended.
+class Command {
+public:
+    explicit Command(std::vector<std::string> words) {
+        // Our own commands, such as ordax-lp, need not be on the PATH.
+        if (const std::string own = ProgramFolder() + words[0]; ::access(own.c_str(), X_OK) == 0)
+            words[0] = own;
+        std::vector<char*> arguments(words.size() + 1, nullptr);
+        std::ranges::transform(words, arguments.begin(), [](std::string& word) { return word.data(); });
 
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        ::posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            ::posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
+        }
+        // The signals that we hold back, it need not.
+        posix_spawnattr_t attributes;
+        ::posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        ::posix_spawnattr_setsigmask(&attributes, &none);
+        ::posix_spawnattr_setpgroup(&attributes, 0);
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+        if (::posix_spawnp(&child_, arguments[0], &actions, &attributes, arguments.data(), environ) != 0)
+            child_ = 0;
+        ::posix_spawnattr_destroy(&attributes);
+        ::posix_spawn_file_actions_destroy(&actions);
+        if (child_ == 0) return;
+        EndGroupWithProgram(child_);
+        exited_ = Descriptor{static_cast<int>(::syscall(SYS_pidfd_open, child_, 0))};
+        if (!exited_) End();
     }
-    pid_t child = 0;
-    const bool started =
-        ::posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ) == 0;
-    ::posix_spawn_file_actions_destroy(&actions);
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+    ~Command() { End(); }
 
-    int status = 0;
-    return started && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+    /// False for one that could not be started or watched.
+    bool running() const { return child_ != 0; }
+    /// Can be read once the command has ended.
+    int exitNotice() const { return exited_.get(); }
+
+    /// Waits for the command to end. True when it succeeded.
+    bool Succeeded() {
+        int status = 0;
+        const bool reaped = Reap(status);
+        return reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    /// Ends the command and everything in its group at once.
+    void End() {
+        if (child_ == 0) return;
+        // Until it is reaped the command's number, and so its group's, can belong to no one else.
+        ::kill(-child_, SIGKILL);
+        int status = 0;
+        Reap(status);
+    }
+
+private:
+    bool Reap(int& status) {
+        if (child_ == 0) return false;
+        EndGroupWithProgram(0);
+        pid_t reaped = 0;
+        while ((reaped = ::waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
+        }
+        child_ = 0;
+        return reaped > 0;
+    }
+
+    pid_t child_ = 0;
+    Descriptor exited_;
+};
 
 }  // namespace
 
@@ -127,7 +181,7 @@ void PrintJob::CreateJobFile() {
         const std::string name =
             Concat(ZeroFilled(number, kJobNumberDigits), '-', station_.block.programName, ".txt");
         const std::string path = std::filesystem::path{path_} / name;
-        output_ = Descriptor{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        output_ = CreateHostFile(path, O_WRONLY | O_EXCL | O_CLOEXEC);
         if (!output_ && errno != EEXIST) throw PrinterError(path_);
         if (output_) jobFile_ = path;
     }
@@ -148,8 +202,13 @@ void PrintJob::RunPrintCommand() {
     }
     if (words.empty()) return;
     words.push_back(jobFile_);
-    station_.console.Flush();
-    if (!RunCommand(words))
+    Command command{words};
+    // The operator may give up on a command that hangs, as on a printer that takes nothing more.
+    if (command.running() && station_.console.AwaitUnlessEscape(command.exitNotice())) {
+        command.End();
+        throw ProgramError{ErrDeviceFault, Concat("The print command ", words[0], " was ended with <Esc>.")};
+    }
+    if (!command.Succeeded())
         throw ProgramError{ErrDeviceFault, Concat("The print command ", words[0], " failed.")};
 }
 

@@ -38,6 +38,8 @@ public:
     virtual void Show(const Screen& screen) = 0;
     /// Waits for a key; with a timeout, no longer than that.
     virtual std::optional<KeyCode> WaitKey(std::optional<std::chrono::milliseconds> timeout) = 0;
+    /// Waits for a key, or until `descriptor` can be read or has closed. Nothing only for the descriptor.
+    virtual std::optional<KeyCode> WaitKeyOr(int descriptor) = 0;
     /// A key that is already waiting. Cheap enough to call for every record.
     virtual std::optional<KeyCode> PollKey() = 0;
     virtual void DiscardKeys() = 0;

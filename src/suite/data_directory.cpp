@@ -1,7 +1,6 @@
 #include "suite/data_directory.h"
 
-#include <filesystem>
-
+#include "platform/files.h"
 #include "platform/locks.h"
 #include "store/reindex.h"
 #include "store/settings_file.h"
@@ -50,7 +49,7 @@ void InitDataDirectory(const Files& files, const Agency& agency) {
     files.WriteAtomically(kArControlFile, ImageOf(ArControlRecord{}));
     for (const std::string_view name : {kJournalFile, kProfitPostingFile, kLockFile})
         files.Open(name, OpenMode::Replace);
-    std::filesystem::create_directory(Concat(files.dataPath(), kPrintFolder));
+    MakeHostFolder(Concat(files.dataPath(), kPrintFolder));
     files.Open(kSupervisorFile, OpenMode::ReplacePrivate).Write(0, SupervisorSettingsText());
     files.WriteAtomically(kSettingsFile, SettingsText(agency.company));
     files.SyncDirectory();

@@ -51,6 +51,8 @@ protected:
 private:
     void Show(const Screen& /*screen*/) override { ++frames; }
     std::optional<KeyCode> WaitKey(std::optional<milliseconds> /*timeout*/) override { return PollKey(); }
+    /// The descriptor is ready once the script has been typed.
+    std::optional<KeyCode> WaitKeyOr(int /*descriptor*/) override { return PollKey(); }
     std::optional<KeyCode> PollKey() override { return TakeKey(typed, false); }
     void DiscardKeys() override { typed.clear(); }
     void Beep() override {}
@@ -89,6 +91,17 @@ TEST_F(ConsoleOnAScript, LookingForEscKeepsOtherKeysUnlessEscIsAmongThem) {
     typed = "\033";
     EXPECT_TRUE(console.TakeEscape());
     EXPECT_EQ(console.PollKey(), std::nullopt);
+
+    // Waiting on something else is the same, and a function key is typed as the program has asked.
+    console.SetFunctionKeys(FunctionKeys::Digits);
+    typed = "a\033[21~";
+    EXPECT_FALSE(console.AwaitUnlessEscape(-1));
+    EXPECT_EQ(console.WaitKey(), CharacterKey('a'));
+    EXPECT_EQ(console.WaitKey(), CharacterKey('0'));
+    typed = "a\033\033[21~";
+    EXPECT_TRUE(console.AwaitUnlessEscape(-1));
+    EXPECT_EQ(typed, "\033[21~");
+    EXPECT_EQ(console.PollKey(), CharacterKey('0'));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "support/operator.h"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -93,6 +96,15 @@ public:
             if (!next) elapsed_ += timeout.value_or(milliseconds{0});
             if (next || timeout) return next;
         }
+    }
+
+    /// Only an interruption comes while the program waits on something else, which is then waited for.
+    std::optional<KeyCode> WaitKeyOr(int descriptor) override {
+        if (std::optional<KeyCode> pressed = PollKey()) return pressed;
+        pollfd other{descriptor, POLLIN, 0};
+        while (::poll(&other, 1, -1) < 0 && errno == EINTR) {
+        }
+        return std::nullopt;
     }
 
     std::optional<KeyCode> PollKey() override {

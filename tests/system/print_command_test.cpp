@@ -1,5 +1,12 @@
-// ordax-lp, in front of an lp that only notes what it is given.
+// ordax-lp, in front of an lp that only notes what it is given; a print command that hangs; and who may
+// read what the programs make.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "support/office.h"
 #include "support/terminal_driver.h"
@@ -7,9 +14,39 @@
 namespace ordax::test {
 namespace {
 
+using std::filesystem::perms;
 using testing::AllOf;
+using testing::Each;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Pair;
+
+constexpr int kPatienceMs = 30000;
+
+/// The first line that a program writes into a pipe of the host, waiting no longer than our patience.
+std::string ReadPipe(const std::string& path) {
+    const Descriptor pipe{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    std::string line;
+    pollfd ready{pipe.get(), POLLIN, 0};
+    for (char byte = 0; !line.ends_with('\n') && ::poll(&ready, 1, kPatienceMs) > 0;) {
+        if (::read(pipe.get(), &byte, 1) != 1) break;
+        line += byte;
+    }
+    return line;
+}
+
+/// True once the process has ended, whether or not its parent has yet reaped it.
+bool HasEnded(int process) {
+    for (int waited = 0; waited < kPatienceMs; waited += 10) {
+        std::ifstream status{Concat("/proc/", std::to_string(process), "/stat")};
+        std::string number;
+        std::string name;
+        char state = 0;
+        if (!(status >> number >> name >> state) || state == 'Z') return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+    return false;
+}
 
 class PrintCommand : public testing::Test {
 protected:
@@ -48,6 +85,72 @@ TEST_F(PrintCommand, IsFoundBesideThePrograms) {
     TerminalDriver terminal{{"ordax", "--data", office.path()}};
     terminal.Await("<Esc>=Leave").Step("T", "<F9>=Start").Step("<PgDn>P<F9>", "Printed to");
     EXPECT_THAT(host.Read("text"), HasSubstr("MEDIA TYPE LISTING"));
+}
+
+TEST_F(PrintCommand, ThatHangsIsEndedWithAllThatItStartedByEscAndRetriedByEnter) {
+    // The first time it starts a sleeper and waits for it for ever; the second time it prints.
+    ::mkfifo(host.path("started").c_str(), 0600);
+    host.Write("stuck", Concat("#!/bin/sh\ncd ", host.path(), "\necho run >>runs\n",
+                               "if [ ! -e hung ]; then\n  : >hung\n  sleep 300 &\n",
+                               "  echo $$ $! >started\n  wait\nfi\ncp \"$1\" printed\n"));
+    std::filesystem::permissions(host.path("stuck"), perms::owner_all);
+    const Office office;
+    office.Set("print_command", host.path("stuck"));
+    TerminalDriver terminal{{"ordax", "--data", office.path()}};
+    terminal.Await("<Esc>=Leave").Step("T", "<F9>=Start").Type("<PgDn>P<F9>");
+
+    int command = 0;
+    int sleeper = 0;
+    std::istringstream{ReadPipe(host.path("started"))} >> command >> sleeper;
+    ASSERT_GT(sleeper, 0) << terminal.screenText();
+    terminal.Step("<Esc>", "Problem with printer.");
+    EXPECT_THAT(terminal.screenText(), HasSubstr("was ended with <Esc>."));
+    EXPECT_TRUE(HasEnded(command));
+    EXPECT_TRUE(HasEnded(sleeper));
+    EXPECT_FALSE(host.files().Exists("printed"));
+
+    terminal.Step("<Enter>", "Printed to print/000001-TYPELIST.txt");
+    EXPECT_EQ(host.Read("runs"), "run\nrun\n");
+    EXPECT_THAT(host.Read("printed"), HasSubstr("MEDIA TYPE LISTING"));
+}
+
+/// Makes the files that the programs make while it lives as a user with a private umask would.
+class PrivateUmask {
+public:
+    PrivateUmask() : usual_{::umask(077)} {}
+    PrivateUmask(const PrivateUmask&) = delete;
+    PrivateUmask& operator=(const PrivateUmask&) = delete;
+    ~PrivateUmask() { ::umask(usual_); }
+
+private:
+    mode_t usual_;
+};
+
+TEST(NewFiles, AreOpenToTheGroupOfTheBooksWhateverTheUmask) {
+    const Office office{Contents::Nothing};
+    std::filesystem::permissions(office.path(), perms::set_gid | perms::owner_all | perms::group_all);
+    const PrivateUmask privateUmask;
+    EXPECT_EQ(TerminalDriver({"ordax", "init", "--sample", "--data", office.path()}).AwaitExit(), 0);
+    TerminalDriver terminal{{"ordax", "--data", office.path()}};
+    terminal.Await("<Esc>=Leave").Step("T", "<F9>=Start").Step("<PgDn>P<F9>", "Printed to");
+    terminal.Step("T", "<F9>=Start").Step("<F9>", "<Esc>=Close").Step("<Esc><Esc>", "<Esc>=Leave");
+
+    std::map<std::string, std::string> made;  // The permissions of each, in octal.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator{office.path()}) {
+        std::ostringstream octal;
+        octal << std::oct << static_cast<int>(entry.status().permissions());
+        made[std::filesystem::relative(entry.path(), office.path())] = octal.str();
+    }
+    const std::pair<const char*, const char*> own[]{{"print", "2770"},
+                                                    {"SUPERVSR.INI", "600"},
+                                                    {"print/000001-TYPELIST.txt", "660"},
+                                                    {"REPORT.A01", "660"}};
+    for (const auto& [name, permissions] : own) {
+        EXPECT_EQ(made[name], permissions) << name;
+        made.erase(name);
+    }
+    EXPECT_GT(made.size(), 20U);
+    EXPECT_THAT(made, Each(Pair(testing::_, "660")));
 }
 
 }  // namespace
