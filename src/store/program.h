@@ -17,4 +17,11 @@ HandOver EnterProgram(Workstation& station, Program program, Access access);
 /// none, or another workstation has the files. Afterwards this one may hold exclusive access.
 std::optional<std::string> FinishInterruptedJob(Workstation& station);
 
+/// What the operator is told of a job that has passed its point of no return and has failed: it can only be
+/// completed now, which the menu does once the fault is put right, and it must never be run again.
+std::string CannotBeCompletedYet(std::string_view job);
+/// Those words for the commit whose record lies in the data directory; nothing while there is none. Every
+/// failure of a job is reported with them once its commit record is on the disk.
+std::optional<std::string> UnfinishedJob(const Files& files);
+
 }  // namespace ordax

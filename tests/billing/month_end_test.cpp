@@ -281,8 +281,10 @@ TEST_F(MonthEnd, AFailedRenameIsShownAsAFailure) {
     });
     EXPECT_THAT(clerk.Type(kCloseMonth).row(24),
                 testing::StartsWith("Check BASIC Manual for Error # 251 line"));
-    EXPECT_THAT(clerk.Type("<Esc>"), Shows(kNotClosed));
-    EXPECT_THAT(clerk.Type("x"), AllOf(Shows("cannot be completed yet"), Not(Shows("successfully"))));
+    EXPECT_THAT(clerk.Type("<Esc>"),
+                AllOf(ShowsAt(11, 15, "The interrupted month end cannot be completed yet."),
+                      Not(Shows(kNotClosed)), Not(Shows("retry"))));
+    EXPECT_THAT(clerk.Type("<Esc>"), AllOf(Shows("cannot be completed yet"), Not(Shows("successfully"))));
     EXPECT_TRUE(agency.Has("MBGLTRAN.DAT"));
 }
 
