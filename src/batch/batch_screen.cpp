@@ -2,6 +2,7 @@
 
 #include "common/code_page.h"
 #include "common/text.h"
+#include "store/program.h"
 
 namespace ordax {
 
@@ -24,6 +25,22 @@ void ClearRows(Console& console, int first, int last) {
 void ClearRow(Console& console, int row) {
     ClearRows(console, row, row);
     console.Locate(row, 1);
+}
+
+bool ShowUnfinishedJob(Console& console, const Files& files, std::string_view cause) {
+    const std::optional<std::string> unfinished = UnfinishedJob(files);
+    if (!unfinished) return false;
+    ClearRows(console, 5, 23);
+    console.Beep();
+    ShowCentredMessage(console, 11, *unfinished);
+    ShowCentredMessage(console, 12, cause.substr(0, Console::kLineWidth));
+    ShowCentredMessage(console, 14, "Put right what it names, usually a full disk, and return to the menu,");
+    ShowCentredMessage(console, 15, "which completes the job.  Do not run the job again, and do not delete");
+    ShowCentredMessage(console, 16, "ORDAX.CMT or any working file.");
+    ShowCentredMessage(console, 18, "Press any key to return to the menu.");
+    console.ClearTypeAhead();
+    console.WaitKey();
+    return true;
 }
 
 void ShowTitleBox(Console& console, TitleLine first, TitleLine second) {

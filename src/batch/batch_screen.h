@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace ordax {
 
@@ -26,6 +27,10 @@ void ShowTitleBox(Console& console, TitleLine first, TitleLine second);
 /// Reads one character and Enter at the cursor, where `fill` shows while there is none. Returns the
 /// character in capitals; 0 for an empty answer and for Esc.
 char ReadKeyboardLine(Console& console, char fill = '_');
+/// The last screen of a failed job. When the job has passed its point of no return, this says that it cannot
+/// be completed yet, with `cause`, and waits for a key; false, with nothing shown, while it has not.
+bool ShowUnfinishedJob(Console& console, const Files& files, std::string_view cause);
+
 /// Beeps and shows the question from row 13, until it is answered with Y or N. True for Y.
 bool AskPrintedWell(Console& console, std::initializer_list<std::string_view> question);
 

@@ -157,7 +157,9 @@ HandOver BillPost(Workstation& station) {
     } catch (const ProgramError& error) {
         NameFailedFile(position, error);
         const bool abort = ReportRunError(station, RunProgramName::BillPost, error, position);
-        return abort ? AbortUnableToSort(station) : station.HandOverTo(kMenuProgram);
+        if (!abort || ShowUnfinishedJob(station.console, station.files, error.what()))
+            return station.HandOverTo(kMenuProgram);
+        return AbortUnableToSort(station);
     }
 }
 

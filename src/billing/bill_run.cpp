@@ -199,7 +199,9 @@ HandOver BillRun(Workstation& station) {
                                                       : RunCopyStep(station);
     } catch (const ProgramError& error) {
         const bool abort = ReportRunError(station, RunProgramName::BillRun, error, position);
-        return abort ? AbortBillRun(station) : station.HandOverTo(kMenuProgram);
+        if (!abort || ShowUnfinishedJob(station.console, station.files, error.what()))
+            return station.HandOverTo(kMenuProgram);
+        return AbortBillRun(station);
     }
 }
 

@@ -252,7 +252,7 @@ HandOver InvoicePrint(Workstation& station) {
         return station.HandOverTo(kMenuProgram);
     } catch (const ProgramError& error) {
         frame.ErrorTrap(error);
-        frame.PrintingNotSuccessful();
+        if (!ShowUnfinishedJob(station.console, station.files, error.what())) frame.PrintingNotSuccessful();
         return station.HandOverTo(kMenuProgram);
     }
 }

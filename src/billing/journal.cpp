@@ -91,9 +91,8 @@ private:
     }
 
     void PrintTotals(std::string_view label, const DebitsAndCredits& totals) {
-        constexpr std::string_view kImage = "##,###,###.##";
-        report_.Print(Concat(label, FormatPrintImage(kImage, totals.debit)));
-        report_.PrintLineAt(67, FormatPrintImage(kImage, totals.credit));
+        // The image serves the credit again, from the column after the debit's.
+        report_.PrintLine(Concat(label, FormatPrintImage("##,###,###.##", totals.debit, totals.credit)));
     }
 
     Clock& clock_;

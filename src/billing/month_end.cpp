@@ -131,7 +131,7 @@ HandOver MonthEnd(Workstation& station) {
         return station.HandOverToNext();
     } catch (const ProgramError& error) {
         frame.ErrorTrap(error);
-        frame.PrintingNotSuccessful();
+        if (!ShowUnfinishedJob(station.console, station.files, error.what())) frame.PrintingNotSuccessful();
         return MonthEndExit(station);
     }
 }

@@ -140,7 +140,8 @@ HandOver MonthGl(Workstation& station) {
         MonthGlMain(station);
     } catch (const ProgramError& error) {
         HandleMonthCloseError(station, error);
-        ShowMonthCloseFailure(station.console);
+        if (!ShowUnfinishedJob(station.console, station.files, error.what()))
+            ShowMonthCloseFailure(station.console);
     }
     return station.HandOverToNext();
 }

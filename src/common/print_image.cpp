@@ -49,6 +49,8 @@ void AppendNumber(std::string& line, std::string_view field, double value) {
     if (sign.size() + text.size() > field.size() && text.starts_with("0.")) text.erase(0, 1);
 
     const std::size_t needed = sign.size() + text.size();
+    // Two amounts never run together: one that would start right after a digit moves the rest along.
+    if (needed >= field.size() && !line.empty() && IsDigits(line.substr(line.size() - 1))) line += ' ';
     if (needed > field.size()) {
         line += '%';
     } else {

@@ -4,7 +4,8 @@
 //     #,###.##     a number field; a comma before the point groups the digits in threes
 //     $$#,###.##   a money field: the dollar sign floats before the first digit
 //
-// A number too wide for its field is printed in full behind a "%".
+// A number too wide for its field is printed in full behind a "%". A number whose first character would
+// come right after a digit is printed one place further on. Either moves the rest of the line along.
 #pragma once
 
 #include <array>

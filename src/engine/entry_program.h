@@ -45,7 +45,8 @@ public:
     /// The record is blank and has yet to get its defaults. Refusing ends the adding.
     virtual HookResult HookPrepareNewRecord() { return HookResult::Accept; }
     virtual HookResult HookValidateField(FieldExit /*exit*/) { return HookResult::Accept; }
-    /// Refusing this or `HookBeforeRewrite` goes back to editing.
+    /// Refusing this or `HookBeforeRewrite` goes back to editing, at the field given to `ResumeInputAt` if
+    /// any.
     virtual HookResult HookBeforeAdd() { return HookResult::Accept; }
 
     virtual HookResult HookBeforeSearch() { return HookResult::Accept; }

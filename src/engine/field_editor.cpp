@@ -27,7 +27,8 @@ EditOutcome FieldEditor::EditRecordFields(const EditRequest& request) {
     screen_.ShowMessageLine(kCommandRow, request.entryPrompt, screen_.prompt());
     Passing passing;
     std::optional<std::string> entryValue;  // What the field held when the cursor came into it.
-    for (int field = form_.InputOrder().front(); field <= form_.fieldCount();) {
+    for (int field = form_.TakeResumeField().value_or(form_.InputOrder().front());
+         field <= form_.fieldCount();) {
         if (!entryValue) entryValue = form_[field].value.text();
         BringIntoView(field, request.entryPrompt, passing);
         const LineInput input = DispatchFieldType(field, passing);

@@ -2,7 +2,9 @@
 // form, and what is typed into the form is the record.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/entry_screen.h"
@@ -101,6 +103,10 @@ public:
     /// The field numbers in the order in which the input visits them.
     std::vector<int> InputOrder() const;
 
+    /// The next input of the record begins with this field, rather than the first, once.
+    void ResumeInputAt(int field) { resumeField_ = field; }
+    std::optional<int> TakeResumeField() { return std::exchange(resumeField_, std::nullopt); }
+
     int currentPage() const { return currentPage_; }
     void SetPage(int page) { currentPage_ = page; }
     /// Moves by one page, round from the last to the first and back.
@@ -116,6 +122,7 @@ private:
     Workstation& station_;
     FormDefinition definition_;
     int currentPage_ = 0;
+    std::optional<int> resumeField_;
 };
 
 }  // namespace ordax

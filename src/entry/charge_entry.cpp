@@ -17,6 +17,8 @@ using enum HookResult;
 constexpr int kClickHertz = 1200;
 /// What the menu says was completed, should a save have been cut off.
 constexpr std::string_view kSaveOfACharge = "save of a charge";
+constexpr std::string_view kAmountTooLarge = "A computed amount would be too large for its field.";
+constexpr std::string_view kTotalTooLarge = "The total would be too large for an amount.  Split the charge.";
 constexpr std::array kExpiryTypes{DateMonth, DateDay, DateYear};
 
 /// A place on the screen for a text that goes with a field.
@@ -96,8 +98,8 @@ public:
         return ClearChargeLookupTexts();
     }
 
-    HookResult HookBeforeAdd() override { return ClearChargeLookupTexts(); }
-    HookResult HookBeforeRewrite(EditOutcome /*outcome*/) override { return ClearChargeLookupTexts(); }
+    HookResult HookBeforeAdd() override { return CheckChargeTotal(); }
+    HookResult HookBeforeRewrite(EditOutcome /*outcome*/) override { return CheckChargeTotal(); }
     HookResult HookValidateField(FieldExit exit) override { return ChargeFieldExit(exit, true); }
     HookResult HookValidateChangedField(FieldExit exit) override { return ChargeFieldExit(exit, false); }
 
@@ -189,15 +191,26 @@ private:
         if (field == VendorCommission) change = AmountChange::VendorCommission;
         if (field <= CommissionPercent) change = AmountChange::GrossOrCommissionPercent;
         const std::optional<BillingRecord> computed = RecomputeAmounts(charge_, change, method_);
-        if (!computed || refusedAmount_)
-            ShowWarning(computed ? "" : "A computed amount would be too large for its field.");
-        refusedAmount_ = computed ? std::nullopt : std::optional{field};
-        if (!computed) return Refuse;
+        const std::string_view problem = !computed               ? kAmountTooLarge
+                                         : !TotalFits(*computed) ? kTotalTooLarge
+                                                                 : "";
+        if (!problem.empty() || refusedAmount_) ShowWarning(problem);
+        refusedAmount_ = problem.empty() ? std::nullopt : std::optional{field};
+        if (!problem.empty()) return Refuse;
 
         charge_ = *computed;
         for (int shown = Gross; shown <= RebateAmount; ++shown) form.DisplayField(shown);
         ShowTotalAndClick();
         return Accept;
+    }
+
+    /// Billing could not post a total that an amount cannot hold: the gross is where the charge is split.
+    HookResult CheckChargeTotal() {
+        if (TotalFits(charge_)) return ClearChargeLookupTexts();
+        station.console.Beep();
+        ShowWarning(kTotalTooLarge);
+        form.ResumeInputAt(Gross);
+        return Refuse;
     }
 
     HookResult ValidateLineAccount(int field) {

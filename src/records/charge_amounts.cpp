@@ -58,6 +58,10 @@ std::optional<BillingRecord> RecomputeAmounts(BillingRecord charge, AmountChange
     return charge;
 }
 
+bool TotalFits(const BillingRecord& charge) {
+    return ChargeAmountText(charge.amounts().total()).size() <= charge.netAmount.size();
+}
+
 Text<10> ComputeDiscountAmount(const BillingRecord& charge) {
     // Less than all of an amount that fits, so it fits too.
     const double discount = charge.discountPercent.number() * charge.netAmount.number() / 100;

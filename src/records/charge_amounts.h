@@ -23,6 +23,9 @@ enum class AmountChange {
 std::optional<BillingRecord> RecomputeAmounts(BillingRecord charge, AmountChange change,
                                               std::optional<BillingMethod> method);
 
+/// The client is billed the sum of the four lines, which must fit an amount as each line does.
+bool TotalFits(const BillingRecord& charge);
+
 /// The discount percentage of the net amount.
 Text<10> ComputeDiscountAmount(const BillingRecord& charge);
 

@@ -61,10 +61,29 @@ std::optional<std::string> FinishInterruptedJob(Workstation& station) {
     try {
         commit->Finish(station.files, CommitReindexer());
     } catch (const ProgramError& error) {
-        throw ProgramError{error.number(), Concat("The interrupted ", commit->job(),
-                                                  " cannot be completed yet. ", error.what())};
+        throw ProgramError{error.number(), Concat(CannotBeCompletedYet(commit->job()), ' ', error.what())};
     }
     return Concat("An interrupted ", commit->job(), " has been completed.");
+}
+
+std::string CannotBeCompletedYet(std::string_view job) {
+    return Concat("The interrupted ", job, " cannot be completed yet.");
+}
+
+std::optional<std::string> UnfinishedJob(const Files& files) {
+    try {
+        if (!Commit::IsPending(files)) return std::nullopt;
+    } catch (const ProgramError&) {
+        return std::nullopt;  // Without the data directory there is no job.
+    }
+    try {
+        const std::optional<Commit> commit = Commit::Pending(files);
+        if (commit) return CannotBeCompletedYet(commit->job());
+        return std::nullopt;
+    } catch (const ProgramError& error) {
+        // A record that cannot be read is as much past the point of no return, and says so itself.
+        return error.what();
+    }
 }
 
 }  // namespace ordax

@@ -13,8 +13,16 @@ int RunProgram(Program program, Access access);
 /// back as well when it has had to complete a commit: the operator chose `program` without knowing of that.
 HandOver EnterProgram(Workstation& station, Program program, Access access);
 
-/// Completes a pending commit, and returns what the operator is to be told of it. Nothing when there is
-/// none, or another workstation has the files. Afterwards this one may hold exclusive access.
+/// Completes the saves and the commit that dead processes left, and returns what the operator is to be told
+/// of them. Nothing when there are none, or another workstation has the files. Afterwards this one may hold
+/// exclusive access.
 std::optional<std::string> FinishInterruptedJob(Workstation& station);
+
+/// What the operator is told of a job that has passed its point of no return and has failed: it can only be
+/// completed now, which the menu does once the fault is put right, and it must never be run again.
+std::string CannotBeCompletedYet(std::string_view job);
+/// Those words for the commit whose record lies in the data directory; nothing while there is none. Every
+/// failure of a job is reported with them once its commit record is on the disk.
+std::optional<std::string> UnfinishedJob(const Files& files);
 
 }  // namespace ordax

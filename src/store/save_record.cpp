@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/locks.h"
+#include "store/program.h"
 #include "store/reindex.h"
 #include "store/soundness.h"
 

@@ -6,6 +6,7 @@
 #include "records/selections.h"
 #include "screen/entry_screen.h"
 #include "screen/error_window.h"
+#include "store/program.h"
 #include "store/reindex.h"
 #include "suite/programs.h"
 
@@ -125,9 +126,14 @@ HandOver RunUtility(Workstation& station, std::string_view name, const std::func
     try {
         station.block.RequireSuite();
         return work();
-    } catch (const ProgramError& error) {
+    } catch (const ProgramError& failure) {
         station.block.programName = name;
-        station.block.suite.menuMessage = Concat(name, " failed. ", error.what());
+        const std::optional<std::string> unfinished = UnfinishedJob(station.files);
+        const ProgramError error =
+            unfinished
+                ? ProgramError{failure.number(), Concat(*unfinished, ' ', failure.what()), failure.place()}
+                : failure;
+        station.block.suite.menuMessage = Concat(unfinished ? "" : Concat(name, " failed. "), error.what());
         ShowErrorReport(station, error);
         return station.block.startedBySuite() ? station.HandOverTo(kMenuProgram) : HandOver::End();
     }

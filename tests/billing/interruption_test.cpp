@@ -146,6 +146,43 @@ TEST(Recovery, ComesBeforeAnyOtherJobAndKeepsItOutUntilItSucceeds) {
     EXPECT_EQ(Differences(agency.Books(), BooksAfterBillingFrom(" 1000")), "");
 }
 
+TEST(Failure, PastThePointOfNoReturnIsLeftToTheMenuAndNeverToARunOfTheJobAgain) {
+    const struct {
+        const char* generalLedger;
+        std::string_view keys;
+        Change change;
+        const char* file;
+        const char* job;
+    } cases[] = {
+        {"yes", "B<F9>", Change::Rename, "MBAPPRVD.DAT", "billing run"},   // the fifth rename, in BILLPOST
+        {"yes", "B<F9>", Change::Rename, "MB2GL.IDX", "billing run"},      // QLXREIDX
+        {"yes", "B<F9>", Change::Rename, "MBMASTER.DAT", "billing run"},   // BILLPOST once more
+        {"no", kCloseMonth, Change::Remove, "MBGLTRAN.DAT", "month end"},  // MONTHEND
+        {"yes", kCloseMonth, Change::Rename, "glpost.dat", "month end"},   // MONTHGL
+    };
+    for (const auto& [generalLedger, keys, fatal, file, job] : cases) {
+        SCOPED_TRACE(file);
+        const SmallAgency agency;
+        agency.Set("general_ledger", generalLedger);
+        if (keys == kCloseMonth) Operator{agency}.Type(kBillAndPrint);
+        const ChangeGate once = [fatal, file, failed = false](Change change, std::string_view name) mutable {
+            if (change == fatal && name == file && !std::exchange(failed, true)) FailureAt(1)(change, name);
+        };
+        Operator clerk{agency, {.gate = once}};
+        clerk.Type(keys);
+        const std::string unfinished = Concat("The interrupted ", job, " cannot be completed yet.");
+        for (int screens = 0; screens < 4 && !testing::Value(clerk, Shows(unfinished)); ++screens) {
+            EXPECT_THAT(clerk,
+                        testing::Not(testing::AnyOf(Shows("Correct"), Shows("retry"), Shows("select"))));
+            clerk.Type("<Esc>");
+        }
+        EXPECT_THAT(clerk, testing::AllOf(Shows(unfinished), testing::Not(Shows("select"))));
+        EXPECT_THAT(
+            clerk.Type("<Esc>"),
+            testing::AllOf(IsIn("ORDMENU"), Shows(Concat("An interrupted ", job, " has been completed."))));
+    }
+}
+
 TEST(Retry, OfAMonthEndThatHasBeenCompletedMeanwhileDoesNotAdvanceThePeriodAgain) {
     const SmallAgency agency;
     Operator waiting{agency, {.station = "B02"}};

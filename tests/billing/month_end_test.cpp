@@ -140,6 +140,17 @@ TEST_F(MonthEnd, BreaksPagesAndGivesNoTitlesToAPageOfTheLastTotals) {
                             testing::StartsWith(Concat("\n05|", Blanks(54), "____________"))));
 }
 
+TEST_F(MonthEnd, KeepsABlankBetweenTotalsOfTenMillionAndMore) {
+    agency.Write("MBGLTRAN.DAT", Lines("1200.00", "6013557.50", "", 2) + Lines("4000.00", "", "9999999.99") +
+                                     Lines("4000.00", "", "0.01") + Lines("4010.00", "", "2027115.00"));
+    clerk.Type("E<Enter>N<Enter><Esc>");
+    EXPECT_THAT(Pages(), ElementsAre(AllOf(HasSubstr("      6,013,557.50         0.00\n"),
+                                           HasSubstr("TOTALS  12,027,115.00         0.00\n"),
+                                           HasSubstr("TOTALS           0.00 10,000,000.00\n"),
+                                           HasSubstr("TOTALS           0.00 2,027,115.00\n"),
+                                           HasSubstr("GRAND TOTALS  12,027,115.00 12,027,115.00\n"))));
+}
+
 TEST_F(MonthEnd, ClosesNothingAfterEscOrTheAnswerNo) {
     const auto before = agency.Books();
     EXPECT_THAT(clerk.Type("E"),
@@ -270,8 +281,10 @@ TEST_F(MonthEnd, AFailedRenameIsShownAsAFailure) {
     });
     EXPECT_THAT(clerk.Type(kCloseMonth).row(24),
                 testing::StartsWith("Check BASIC Manual for Error # 251 line"));
-    EXPECT_THAT(clerk.Type("<Esc>"), Shows(kNotClosed));
-    EXPECT_THAT(clerk.Type("x"), AllOf(Shows("cannot be completed yet"), Not(Shows("successfully"))));
+    EXPECT_THAT(clerk.Type("<Esc>"),
+                AllOf(ShowsAt(11, 15, "The interrupted month end cannot be completed yet."),
+                      Not(Shows(kNotClosed)), Not(Shows("retry"))));
+    EXPECT_THAT(clerk.Type("<Esc>"), AllOf(Shows("cannot be completed yet"), Not(Shows("successfully"))));
     EXPECT_TRUE(agency.Has("MBGLTRAN.DAT"));
 }
 

@@ -31,6 +31,23 @@ TEST(PrintImage, ANumberTooWideIsPrintedInFullAndPushesTheLineRight) {
     EXPECT_EQ(FormatPrintImage("$$##.##", -123.45), "%-$123.45");
 }
 
+TEST(PrintImage, AnAmountNeverStartsRightAfterADigitAndPushesTheLineRightInstead) {
+    const std::tuple<const char*, double, double, const char*> cases[]{
+        {"##,###,###.##", 12027115, 12027115, "12,027,115.00 12,027,115.00"},
+        {"##,###,###.##|", 0, 10222788.5, "         0.00|10,222,788.50|"},
+        {"##,###,###.##", 0, 10222788.5, "         0.00 10,222,788.50"},
+        {"##", 12, -5, "12 -5"},
+        {"##", 12, 345, "12 %345"},
+        {"$$##.##", 5, 123.45, "  $5.00 $123.45"},
+        {"#,###,###.## #,###,###.##", 9999999.99, 1, "9,999,999.99         1.00"},
+        {"##x", 12, 34, "12x34x"},
+    };
+    for (const auto& [image, first, second, text] : cases)
+        EXPECT_EQ(FormatPrintImage(image, first, second), text) << image;
+    EXPECT_EQ(FormatPrintImage(R"(\  \##)", "No.7", 42), "No.7 42");
+    EXPECT_EQ(FormatPrintImage(R"(\  \##)", "No.7", 4), "No.7 4");
+}
+
 TEST(PrintImage, CutsAndPadsTextsAndNeverReadsThemAsFields) {
     EXPECT_EQ(FormatPrintImage(R"(\   \|\   \|)", "ABCDEFG", "AB"), "ABCDE|AB   |");
     EXPECT_EQ(FormatPrintImage(R"(\\-\\)", "ABC", "D"), "AB-D ");

@@ -182,6 +182,24 @@ TEST_F(ChargeEntry, AnAmountThatWouldNotFitRefusesTheFieldThatCausedIt) {
     EXPECT_EQ(LinesOfCharge(LastCharge()), "5400000.00 600000.00 720000.00 -600000.00");
 }
 
+TEST_F(ChargeEntry, ATotalThatNoAmountCanHoldIsRefusedAtTheGross) {
+    const std::size_t charges = office.Records(MasterFile()).size();
+    // Closed, 15% commission, 5% markup: 8499999.99 + 1500000.00 + 500000.00.
+    clerk.Type("<F1>" + NewCharge("25", "radio") + "9999999.99<Enter>");
+    EXPECT_THAT(clerk, AllOf(HasCursorAt(13, 11), Shows("The total would be too large")));
+    EXPECT_THAT(clerk.Type("<Up><F9>"), HasCursorAt(13, 11));
+    clerk.Type("9000000<F9>");
+    EXPECT_EQ(LinesOfCharge(LastCharge()), "7650000.00 1350000.00 450000.00 0.00");
+
+    // A markup typed by hand: 850.00 + 150.00 + 9999999.00.
+    clerk.Type(NewCharge("25", "radio", "K2") + "1000" + Pass(11) + "9999999<F9>");
+    EXPECT_THAT(clerk, AllOf(HasCursorAt(13, 11), Shows("The total would be too large")));
+    EXPECT_EQ(office.Records(MasterFile()).size(), charges + 1);
+    clerk.Type("2000<F9>");
+    EXPECT_EQ(LinesOfCharge(LastCharge()), "1700.00 300.00 100.00 0.00");
+    EXPECT_EQ(office.Records(MasterFile()).size(), charges + 2);
+}
+
 TEST_F(ChargeEntry, WithoutADiscountThereIsNoExpiryDate) {
     clerk.Type(FindContract("BF-1001") + "<F2><PgDn>" + Times(5, "<Up>"));
     EXPECT_THAT(clerk.Type("0" + Pass(2)), HasCursorAt(22, 20));

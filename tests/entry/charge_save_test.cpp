@@ -134,7 +134,8 @@ TEST(SaveCutOff, IsReportedAtTheMenuOfTheNextProgramToStart) {
     Operator{office, {.program = "CHGENTRY", .gate = DeathBefore(Change::Flush, "MBMASTER.DAT")}}.Type(
         kChange.prepare + kChange.key);
     const Operator next{office, {.program = "AUDITPR"}};
-    EXPECT_THAT(next, testing::AllOf(IsIn("ORDMENU"), Shows("An interrupted save of a charge has been completed.")));
+    EXPECT_THAT(
+        next, testing::AllOf(IsIn("ORDMENU"), Shows("An interrupted save of a charge has been completed.")));
     EXPECT_EQ(office.Records<AuditRecord>("MBLOGA01.DAT").size(), 2);
 }
 
