@@ -33,6 +33,7 @@ enum ErrorNumber : int {
     ErrLockFailed = 249,
     ErrFilesMustBeReindexed = 250,
     ErrRenameFailed = 251,
+    ErrFileOperation = 252,  ///< The record manager was asked for an operation that it does not perform.
 };
 
 /// An error with its number, its place (the source line that raised it) and, as `what()`, one line of

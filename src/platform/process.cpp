@@ -86,14 +86,12 @@ void Transfer(Archive& archive, Inheritance& inheritance) {
 
 /// Leaves the inheritance as one message in a socket, and names its descriptor to the next program. Unlike a
 /// file, a socket still takes it when files may grow no further.
-void Bequeath(Inheritance& inheritance) {
-    Packer packer;
-    Transfer(packer, inheritance);
+void Bequeath(const Inheritance& inheritance) {
+    const std::string bytes = PackInheritance(inheritance);
     std::array<int, 2> ends{};
     if (::socketpair(AF_UNIX, SOCK_DGRAM, 0, ends.data()) != 0) throw LastHostError("hand-over");
     const Descriptor sender{ends[0]};
-    if (::send(sender.get(), packer.bytes().data(), packer.bytes().size(), MSG_DONTWAIT) < 0)
-        throw LastHostError("hand-over");
+    if (::send(sender.get(), bytes.data(), bytes.size(), MSG_DONTWAIT) < 0) throw LastHostError("hand-over");
     ::setenv(kInheritanceVariable, std::to_string(ends[1]).c_str(), 1);
     if (inheritance.lockDescriptor >= 0) ::fcntl(inheritance.lockDescriptor, F_SETFD, 0);
     if (!inheritance.terminal.firstSettings.empty()) HoldTerminalSignals();
@@ -159,12 +157,26 @@ Inheritance ReceiveInheritance() {
 
     std::string bytes(kLargestInheritance, '\0');
     bytes.resize(std::max<ssize_t>(::recv(receiver.get(), bytes.data(), bytes.size(), MSG_DONTWAIT), 0));
+    std::optional<Inheritance> inheritance = UnpackInheritance(bytes);
+    if (!inheritance) return {};
+    // A print command must not inherit the locks.
+    if (inheritance->lockDescriptor >= 0) ::fcntl(inheritance->lockDescriptor, F_SETFD, FD_CLOEXEC);
+    return *std::move(inheritance);
+}
+
+std::string PackInheritance(const Inheritance& inheritance) {
+    // Packing only reads, but one list of the members serves both ways.
+    Inheritance packed = inheritance;
+    Packer packer;
+    Transfer(packer, packed);
+    return packer.bytes();
+}
+
+std::optional<Inheritance> UnpackInheritance(std::string_view bytes) {
     Inheritance inheritance;
     Unpacker unpacker{bytes};
     Transfer(unpacker, inheritance);
-    if (!unpacker.fitted()) return {};
-    // A print command must not inherit the locks.
-    if (inheritance.lockDescriptor >= 0) ::fcntl(inheritance.lockDescriptor, F_SETFD, FD_CLOEXEC);
+    if (!unpacker.fitted()) return std::nullopt;
     return inheritance;
 }
 

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/host_terminal.h"
 #include "platform/workstation.h"
@@ -24,6 +26,11 @@ struct Inheritance {
 
 /// Takes over what the previous program left. Call it once.
 Inheritance ReceiveInheritance();
+
+/// The bytes in which an inheritance travels to the next program, and the inheritance that they hold. Bytes
+/// that do not hold exactly one inheritance give nothing, and the program starts as if alone.
+std::string PackInheritance(const Inheritance& inheritance);
+std::optional<Inheritance> UnpackInheritance(std::string_view bytes);
 
 /// Runs `program` on the host and hands over. Returns, with the exit status, only when the run ends.
 /// An exception that reaches it ends the run with one line on standard error.

@@ -113,7 +113,17 @@ RecordStatus RecordManager::PerformRecordOp(RecordCall& call, std::span<char> re
         case SavePosition: call.position = current_ ? current_->position : Bookmark{}; return StatusOk;
         case StartSearch: call.searchKey = SearchKeyOf(image); return StatusOk;
         case ComputeKey: call.currentKey = definition_.KeyOf(image); return StatusOk;
-        default: return WhileLocked(Access::Shared, [&] { return Read(call, record); });
+        case ReadByKey:
+        case ReadKeyAtLeast:
+        case ReadFirstMatch:
+        case ReadFirst:
+        case ReadLast: return WhileLocked(Access::Shared, [&] { return Read(call, record); });
+        default:
+            // Opening, closing and creating are the access block's; any other number is a caller's fault.
+            throw ProgramError{ErrFileOperation,
+                               Concat(data_.name(), ": operation ",
+                                      std::to_string(static_cast<int>(call.recordOp)), " is not supported.")}
+                .About(data_.name());
     }
 }
 

@@ -179,9 +179,9 @@ TEST(BillingRun, WhatCannotBePostedSoundlyIsNamedAndChangesNothing) {
     }
 }
 
-ChangeGate FailureToWrite(std::string file) {
+ChangeGate FailureToWrite(std::string file, ErrorNumber number = ErrDeviceIo) {
     return [=](Change change, std::string_view name) {
-        if (change == Change::Write && name == file) throw ProgramError{ErrDeviceIo, "failed", 77};
+        if (change == Change::Write && name == file) throw ProgramError{number, "failed", 77};
     };
 }
 
@@ -209,6 +209,37 @@ TEST(BillingRun, ASeriousPostingErrorGetsBothReportsAndTheLogOffKeyKeepsTheWorki
                       ShowsAt(25, 1, " RC  0  IORC  0  OP  3")));
     EXPECT_THAT(clerk.Type("~"), AllOf(IsIn("ORDMENU"), Shows("**Log off of Ordax now!**")));
     EXPECT_TRUE(agency.Has("MBMASNEW.DAT"));
+}
+
+TEST(BillingRun, OnlyAPostingErrorThatIsSeriousFollowsItsShortReportWithTheFullOne) {
+    const struct {
+        const char* file;
+        ErrorNumber number;
+        const char* program;
+        std::string shortReport;
+        std::string afterEsc;
+    } cases[] = {
+        {"MBMASNEW.DAT", ErrDiskFull, "BILLRUN", "The disk or the file is full.  Press <Esc>.",
+         Concat(Blanks(6), kCannotContinue)},
+        {"MBMASNEW.DAT", ErrDeviceIo, "BILLRUN", "A file could not be read or written.  Press <Esc>.",
+         Concat(Blanks(6), kCannotContinue)},
+        {"ORPARM.DAT", ErrFileNotFound, "BILLPOST", "File not found.  Press <Esc>.",
+         "     Unable to sort for billing due to the previous problem.  Correct"},
+        {"ORPARM.DAT", ErrDiskFull, "BILLPOST", "The disk or the file is full.  Press <Esc>.",
+         "BASIC error # 61  in line  77  of program BILLPOST."},
+    };
+    for (const auto& [file, number, program, shortReport, afterEsc] : cases) {
+        SCOPED_TRACE(Concat(program, ' ', std::to_string(number)));
+        const SmallAgency agency;
+        Operator clerk{agency, {.gate = FailureToWrite(file, number)}};
+        clerk.Type("B<F9>");
+        EXPECT_EQ(clerk.row(23), shortReport);
+        EXPECT_THAT(clerk.row(24), StartsWith(Concat("Error # ", std::to_string(number),
+                                                     "  in 77 of program ", program, ".  File=")));
+        EXPECT_THAT(clerk.Type("<Esc>").screenText(), HasSubstr(afterEsc));
+        EXPECT_EQ(clerk.program(), program);
+        GiveUp(clerk);
+    }
 }
 
 TEST(BillingRun, ProgramsThatAreStartedOutOfTurnChangeNothing) {

@@ -378,6 +378,17 @@ TEST_F(Reprint, ForgetsARunWithoutItsInfoOnlyWhenItHasNoInvoices) {
     EXPECT_FALSE(Waiting());
 }
 
+TEST_F(Reprint, WithoutTheMediaTypeIndexGoesBackToTheMenuHavingPrintedNothing) {
+    agency.files().Remove("MBTYPE.IDX");
+    EXPECT_THAT(clerk.Type("R").row(23),
+                AllOf(HasSubstr("*** Cannot find the following key file: "), EndsWith("MBTYPE.IDX ***")));
+    EXPECT_EQ(Trim(clerk.row(24)), "Press <Esc> to return to the menu.");
+    EXPECT_THAT(clerk.Type("<Esc>"), IsIn("ORDMENU"));
+    EXPECT_THAT(agency.PrintJobs(), IsEmpty());
+    EXPECT_TRUE(Waiting());
+    EXPECT_FALSE(agency.Has("MBTYPE.IDX"));
+}
+
 TEST_F(Reprint, NeedsItsIndexesAndKeysButNotTheClientsAndMediaTypesThemselves) {
     agency.files().Remove("CLIENT.IDX");
     EXPECT_THAT(clerk.Type("R").row(23),

@@ -60,6 +60,31 @@ TEST_F(MediaTypeEntry, CodesMustBeOnFileExceptTheAgencysOwn) {
     }
 }
 
+TEST_F(MediaTypeEntry, AnAccountOrCategoryThatIsTypedIsLookedUpEvenWhereTheMethodNeedsNone) {
+    clerk.Type("<F1>25<Enter>web<Enter>Banners<Enter>102" + Pass(3) + "g<Enter><Enter>s<Enter>" + Pass(7));
+    ASSERT_THAT(clerk, HasCursorAt(21, 37)) << "at the rebate account, which Gross billing does not need";
+    const struct {
+        const char* typed;
+        const char* shown;
+        std::pair<int, int> cursor;
+        int beeps;
+    } steps[] = {
+        {"1234", "1234.00 *** Not in file ***", {21, 37}, 1},
+        {"9000", "9000.00 *** MEMO account not allowed", {21, 37}, 1},
+        {"4300", "4300.00 Commission rebates", {21, 57}, 0},
+        {"499", "499 *** Not in file ***", {21, 57}, 1},
+        {"400", "400 Rebates", {22, 37}, 0},
+    };
+    for (const auto& [typed, shown, cursor, beeps] : steps) {
+        clerk.Type(Concat(typed, "<Enter>"));
+        EXPECT_EQ(Trim(clerk.row(23)), shown);
+        EXPECT_EQ(clerk.cursor(), cursor) << typed;
+        EXPECT_EQ(clerk.TakeBeeps(), beeps) << typed;
+    }
+    clerk.Type("<F9><Esc>");
+    EXPECT_EQ(BytesAt(office.Records(MediaTypeFile()).back(), 160, 169), "4300.00400");
+}
+
 TEST(MediaTypeMethods, EachRequiresTheDefaultsOfItsOwnLines) {
     const Office office;
     office.Store(ControlRecord{});

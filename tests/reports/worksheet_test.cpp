@@ -6,6 +6,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::SizeIs;
 
 const std::string kThroughMarch = At({{1, "0326"}, {44, "P"}});
 const std::string kWithFuture = At({{1, "0326Y"}, {44, "P"}});
@@ -195,6 +196,20 @@ TEST(Worksheet, SaysWhenAMediaTypeOrTheWholeRangeHasBeenBilled) {
                     At({{2, "MB 14:07"}, {58, "Media Billing"}}), "", " ",
                     At(5, "** All Media Billing records for the range you requested have been billed **"),
                     " ", kLastLine));
+}
+
+TEST(Worksheet, AMediaTypeWhoseChargesAreAllInvoicedListsNoneOfThemAfterAnotherSuchType) {
+    const ReportOffice office{
+        {Charge("0012", "PRESS", "0326", "C-1", 'I'), Charge("0012", "RADIO", "0326", "C-2", 'I'),
+         Charge("0012", "RADIO", "0326", "C-3", 'I'), Charge("0012", "TV", "0326", "C-4")},
+        {MediaType("0012", "PRESS"), MediaType("0012", "RADIO"), MediaType("0012", "TV")}};
+    const Lines printed = office.Print("WSHEETPR", kThroughMarch);
+    EXPECT_THAT(Column(printed, "-0012-", 1, 132),
+                ElementsAre("101-0012-PRESS", "101-0012-RADIO", "101-0012-TV"));
+    EXPECT_THAT(Column(printed, "** All Media Billing records for this Media Type have been billed **", 1, 4),
+                SizeIs(2));
+    EXPECT_THAT(Column(printed, "Contract Invd", 10, 27), IsEmpty());
+    EXPECT_THAT(Column(printed, "Contract Bill", 10, 27), ElementsAre("C-4"));
 }
 
 TEST(Worksheet, TakesTheMediaTypesThatLieInAllThreeRangesAndHaveCharges) {

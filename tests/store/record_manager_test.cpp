@@ -75,6 +75,18 @@ TEST_F(ManagedFile, IsReadByKeyAndInKeyOrderFromAPositionThatCanBeSaved) {
     EXPECT_EQ(file.call.position.recordNumber, 3);
 }
 
+TEST_F(ManagedFile, AnOperationThatItDoesNotPerformIsError252AndReadsNothing) {
+    Categories file{office};
+    file.Read(ReadByKey, "200");
+    for (const RecordOp op :
+         {ResetManager, OpenFile, CloseFile, CreateFile, RecordOp{8}, RecordOp{10}, RecordOp{11},
+          RecordOp{15}, RecordOp{21}, RecordOp{24}, RecordOp{25}, RecordOp{29}}) {
+        EXPECT_EQ(ErrorOf([&] { file.Perform(op, "150Typed"); }), 252) << static_cast<int>(op);
+    }
+    EXPECT_EQ(file.Read(ReadNext), "300Fees");
+    EXPECT_THAT(file.All(), ElementsAre("100Media", "200Commission", "300Fees"));
+}
+
 TEST_F(ManagedFile, RefusesATakenKeyZeroesADeletedRecordAndReusesItsPlace) {
     Categories file{office};
     EXPECT_EQ(file.Perform(AddRecord, "200Again"), DuplicateKey);

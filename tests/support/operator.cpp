@@ -12,6 +12,7 @@
 #include "common/code_page.h"
 #include "entry/programs.h"
 #include "platform/key_decoder.h"
+#include "platform/process.h"
 #include "reports/programs.h"
 #include "store/program.h"
 #include "suite/programs.h"
@@ -183,6 +184,7 @@ private:
             return std::ranges::count(launch.missingPrograms, name) == 0 &&
                    (Programs().contains(std::string{name}) || name == "ORDMENU$");
         };
+        HandOn(true);
         for (HandOver next{launch.program}; !next.program.empty();) {
             trail.push_back(program = next.program);
             // Without a block the menu would start afresh, as the ordax command does.
@@ -197,7 +199,17 @@ private:
             }
             console.Flush();
             farewell = next.farewell;
+            if (!next.program.empty()) HandOn(next.withBlock);
         }
+    }
+
+    /// The next program receives the block and the screen as they travel between processes, so that one
+    /// which the hand-over leaves out is lost here too.
+    void HandOn(bool withBlock) {
+        const std::optional<Inheritance> received =
+            withBlock ? UnpackInheritance(PackInheritance({.block = block, .screen = screen})) : std::nullopt;
+        block = received ? received->block : CommonBlock{};
+        if (received) screen = received->screen;
     }
 
     std::mutex mutex_;

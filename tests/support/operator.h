@@ -1,7 +1,8 @@
 // Someone at a workstation: types keys, and looks at the screen.
 //
 // The programs run in this process, handing over from one to the next as they do on the host, on a screen in
-// memory and a fixed clock. They run only inside `Type()`, until they wait for a key that has not been typed,
+// memory and a fixed clock. The block and the screen pass from one to the next through the same bytes as
+// between processes. They run only inside `Type()`, until they wait for a key that has not been typed,
 // so any number of operators can take turns in one test.
 #pragma once
 
