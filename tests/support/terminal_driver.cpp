@@ -29,7 +29,7 @@ std::string ProgramFolderOfBuild() { return ORDAX_PROGRAM_DIR "/"; }
 
 TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int columns)
     : cells_(rows, std::vector<std::string>(columns, " ")) {
-    command[0].insert(0, ProgramFolderOfBuild());
+    if (!command[0].starts_with('/')) command[0].insert(0, ProgramFolderOfBuild());
     std::vector<char*> arguments(command.size() + 1, nullptr);
     std::ranges::transform(command, arguments.begin(), [](std::string& word) { return word.data(); });
 

@@ -16,7 +16,7 @@ std::string ProgramFolderOfBuild();
 
 class TerminalDriver {
 public:
-    /// The first word is a program of the build.
+    /// The first word is a program of the build, or a path.
     explicit TerminalDriver(std::vector<std::string> command, int rows = 25, int columns = 80);
     TerminalDriver(const TerminalDriver&) = delete;
     TerminalDriver& operator=(const TerminalDriver&) = delete;

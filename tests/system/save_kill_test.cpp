@@ -1,0 +1,140 @@
+// The real programs, killed by a signal at each write, flush, truncate, rename and removal of a save in turn:
+// the next program to start finds the master and the station's log agreeing.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "records/file_dictionary.h"
+#include "store/keyed_file.h"
+#include "store/save_record.h"
+#include "support/office.h"
+#include "support/terminal_driver.h"
+
+namespace ordax::test {
+namespace {
+
+constexpr std::string_view kMenu = "<Esc>=Leave";
+constexpr std::string_view kTracer = "/usr/bin/strace";
+
+struct Save {
+    const char* name;
+    const char* keys;  ///< From the menu to the key that saves, which comes last.
+};
+
+const Save kSaves[] = {
+    {"Add",
+     "1<F1>12<Enter>NEW-1<Enter>newspaper<Enter><Enter><Enter>c<Enter><Enter>Spots"
+     "<Enter><Enter><Enter><Enter><Enter><Enter>1000<Enter><F9>"},
+    {"Change", "1<F4><Enter>BF-2001<F9><F2><Enter><Enter><Enter><Enter><Enter><Enter>h<F9>"},
+    {"Delete", "1<F4><Enter>BF-2001<F9><F3>y<Enter>"},
+};
+
+void PrintTo(const Save& save, std::ostream* stream) { *stream << save.name; }
+
+/// The records of a file, with the moment of each charge's stamp blotted out: the programs read the clock.
+std::vector<std::string> Stamped(const Office& office, std::string_view name, std::size_t length) {
+    std::vector<std::string> records;
+    const std::string bytes = office.files().Exists(name) ? office.Read(name) : "";
+    for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
+        std::string record = bytes.substr(at, length);
+        if (!IsAllZero(record)) record.replace(4, 6, 6, '#').replace(22, 4, 4, '#');
+        records.push_back(record);
+    }
+    if (bytes.size() % length != 0) records.emplace_back("a piece");
+    return records;
+}
+
+struct Books {
+    std::vector<std::string> master;
+    std::vector<std::string> log;
+
+    explicit Books(const Office& office)
+        : master{Stamped(office, "MBMASTER.DAT", sizeof(BillingRecord))},
+          log{Stamped(office, "MBLOGA01.DAT", sizeof(AuditRecord))} {}
+    bool operator==(const Books&) const = default;
+};
+
+/// Types the keys of the save, and then leaves. The exit status of the run.
+int RunSave(std::vector<std::string> command, const Save& save) {
+    TerminalDriver terminal{std::move(command)};
+    try {
+        terminal.Await(kMenu).Step(save.keys, "<Esc>=");
+        for (int screens = 0; screens < 4 && terminal.screenText().find(kMenu) == std::string::npos;
+             ++screens)
+            terminal.Step("<Esc>", "<Esc>=");
+        terminal.Type("<Esc>");
+    } catch (const std::runtime_error&) {
+        // It has died on the way.
+    }
+    return terminal.AwaitExit();
+}
+
+class SaveKilled : public testing::TestWithParam<std::tuple<Save, int>> {
+protected:
+    void SetUp() override {
+        if (std::system(Concat(kTracer, " -o /dev/null true 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "This host lets no program trace another.";
+    }
+
+    static std::vector<std::string> Killing(const Office& office, std::string_view call, int nth,
+                                            int signal) {
+        return {std::string{kTracer},
+                "-f",
+                "-o",
+                "/dev/null",
+                "-E",
+                "ASAN_OPTIONS=detect_leaks=0",  // The leak check cannot work under a tracer.
+                "-e",
+                Concat("trace=", call),
+                "-e",
+                Concat("inject=", call, ":signal=", std::to_string(signal), ":when=", std::to_string(nth)),
+                ProgramFolderOfBuild() + "ordax",
+                "--data",
+                office.path()};
+    }
+};
+
+TEST_P(SaveKilled, AtAnyChangeLeavesTheChargeWithAllItsEntriesOrNeither) {
+    const auto& [save, signal] = GetParam();
+    const Office undisturbed;
+    ASSERT_EQ(RunSave({"ordax", "--data", undisturbed.path()}, save), 0);
+    const Books after{undisturbed};
+    const Books before{Office{}};
+    ASSERT_NE(before, after);
+
+    int killed = 0;
+    for (const char* call : {"pwrite64", "fdatasync", "fallocate", "ftruncate", "rename", "unlink"}) {
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(Concat(call, ' ', std::to_string(nth)));
+            const Office office;
+            const int status = RunSave(Killing(office, call, nth, signal), save);
+            if (status == 0) break;
+            ASSERT_EQ(status, 128 + signal);
+            ++killed;
+
+            TerminalDriver next{{"ordax", "--data", office.path()}};
+            next.Await(kMenu).Type("<Esc>");
+            EXPECT_EQ(next.AwaitExit(), 0);
+            const Books found{office};
+            EXPECT_TRUE(found == before || found == after);
+            EXPECT_FALSE(IsSavePending(office.files()));
+            EXPECT_NO_THROW(CheckKeyedFile(office.files(), MasterFile()));
+            if (office.files().Exists("MBLOGA01.DAT")) {
+                FileDefinition log = AuditLogPattern();
+                log.name = AuditLogName("A01");
+                EXPECT_NO_THROW(CheckKeyedFile(office.files(), log));
+            }
+        }
+    }
+    EXPECT_GT(killed, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaveKilled,
+                         testing::Combine(testing::ValuesIn(kSaves), testing::Values(SIGKILL, SIGHUP)),
+                         [](const auto& info) {
+                             return Concat(std::get<0>(info.param).name,
+                                           std::get<1>(info.param) == SIGKILL ? "ByKill" : "ByHangUp");
+                         });
+
+}  // namespace
+}  // namespace ordax::test
