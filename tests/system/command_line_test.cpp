@@ -75,6 +75,15 @@ TEST_F(CommandLine, AFailureExitsWith1AndOneLineAndChangesNothing) {
     ExpectRefusal({}, 1, "ORDAX.INI, line 2");
 }
 
+TEST_F(CommandLine, ImportCountsTheRecordsThatItStoresNewOrReplaced) {
+    elsewhere.Write("staff.csv", "code,name\n901,Ann\n902,Bo\n");
+    for (const char* time : {"first", "again"}) {
+        TerminalDriver terminal{{"ordax", "import", "employees", elsewhere.path("staff.csv")}};
+        EXPECT_EQ(terminal.AwaitExit(), 0) << time;
+        EXPECT_THAT(LinesOf(terminal.output()), ElementsAre("Loaded 2 employees.")) << time;
+    }
+}
+
 TEST_F(CommandLine, AStationCodeServesOneTerminalThroughEveryHandOverUntilItsProcessDies) {
     TerminalDriver first{{"ordax"}};
     first.Await("<Esc>=Leave").Step("2", "<F1>=Add");
