@@ -6,6 +6,7 @@
 #include "billing/programs.h"
 #include "billing/run_files.h"
 #include "store/keyed_file.h"
+#include "store/program.h"
 
 namespace ordax {
 namespace {
@@ -248,6 +249,8 @@ HandOver InvoicePrint(Workstation& station) {
     BatchFrame frame{station, "INVPRINT", kWording, FunctionKeys::Plain};
     try {
         station.block.RequireSuite();
+        // Confirming that the invoices printed is a change to the books.
+        RequireWritableBooks(station.files, Access::Shared);
         InvoicePrintMain(frame);
         return station.HandOverTo(kMenuProgram);
     } catch (const ProgramError& error) {

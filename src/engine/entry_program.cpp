@@ -2,6 +2,7 @@
 
 #include "engine/menus.h"
 #include "screen/error_window.h"
+#include "store/program.h"
 
 namespace ordax {
 namespace {
@@ -16,6 +17,8 @@ void OpenAndRun(EntryProgram& program) {
     program.station.block.screenTitle = definition.title;
     program.screen.ClearScreenWithHeader();
     program.screen.ShowMessageLine(kNoticeRow, "*** Opening files ***", program.screen.prompt());
+    // Before the form: a record typed that could not be stored would be work lost.
+    RequireWritableBooks(program.station.files, Access::Shared);
     if (program.HookOpenFiles() == HookResult::Refuse) return;
 
     program.form.LoadFormDefinition(std::move(definition));

@@ -250,6 +250,16 @@ void Files::SyncDirectory() const {
     if (!SyncFolder(dataPath_)) throw LastHostError(dataPath_);
 }
 
+void Files::RequireWritable(std::span<const std::string> names) const {
+    Announce(Change::Check, "");
+    // As the kernel would judge a write by this process: root passes, and a read-only mount does not.
+    if (::faccessat(AT_FDCWD, dataPath_.c_str(), W_OK, AT_EACCESS) != 0) throw LastHostError(dataPath_);
+    for (const std::string& name : names) {
+        if (Exists(name) && !Open(name, OpenMode::Update).writable())
+            throw ProgramError{ErrPermissionDenied, name + ": Permission denied"}.About(name);
+    }
+}
+
 void Files::Announce(Change change, std::string_view name) const {
     if (gate_) gate_(change, name);
 }

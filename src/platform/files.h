@@ -15,7 +15,14 @@
 
 namespace ordax {
 
-enum class Change { Create, Write, Flush, Rename, Remove };
+enum class Change {
+    Create,
+    Write,
+    Flush,
+    Rename,
+    Remove,
+    Check,  ///< Asks whether the directory and some files may be written; a gate that throws says no.
+};
 
 /// Is told of every change just before it is made, and may stop it by throwing. This is the seam
 /// through which tests fill the disk or end the process at a chosen moment.
@@ -103,6 +110,10 @@ public:
     void RemoveQuietly(std::string_view name) const;
     /// Returns when all renames and removals are on the disk.
     void SyncDirectory() const;
+
+    /// Raises error 70 unless this user may write in the directory and write each of `names` that exists.
+    /// It asks the host, as a write would, after the gate has heard of it as one `Change::Check`.
+    void RequireWritable(std::span<const std::string> names) const;
 
     /// Passes a change through the gate.
     void Announce(Change change, std::string_view name) const;

@@ -2,16 +2,34 @@
 
 #include "platform/commit.h"
 #include "platform/process.h"
+#include "records/keyed_files.h"
 #include "store/reindex.h"
 #include "store/save_record.h"
 
 namespace ordax {
 namespace {
 
+/// Whether jobs of the books write the file in place. Live files that a commit replaces need only the
+/// directory; the files of the sibling modules are changed only by an import, which replaces them.
+bool IsWrittenInPlace(std::string_view name) {
+    static const std::vector<std::string> kBases{
+        MasterFile().name,    MediaTypeFile().name, ApprovalFile().name,  ControlFile().name,
+        GlSummaryFile().name, ArChargeFile().name,  ApCrossRefFile().name};
+    const std::string upper = UpperCase(name);
+    if (upper == kSuiteParameterFile || upper == kArControlFile) return true;
+    const std::size_t dot = upper.find('.');
+    const std::string_view base = std::string_view{upper}.substr(0, dot);
+    const std::string_view suffix = dot == std::string::npos ? "" : std::string_view{upper}.substr(dot);
+    return (suffix == ".DAT" || suffix == ".IDX") &&
+           (std::ranges::count(kBases, base) > 0 || IsAuditLogName(base));
+}
+
 /// Returns the reason, if there is one, for going back to the menu.
 std::optional<std::string> TakeBooks(Workstation& station, Access access) {
     // Exclusive access that was handed on is one job going on: a commit record is then that job's own.
     const bool jobGoesOn = access == Access::Exclusive && station.locks.held() == Access::Exclusive;
+    // Before the lock, which needs the lock file written and would otherwise say only that.
+    if (access == Access::Exclusive && !jobGoesOn) RequireWritableBooks(station.files, access);
     if (!station.locks.Take(access)) return std::string{kFilesInUse};
     if (jobGoesOn || access == Access::None) return std::nullopt;
     if (!Commit::IsPending(station.files) && !IsSavePending(station.files)) return std::nullopt;
@@ -45,6 +63,18 @@ HandOver EnterProgram(Workstation& station, Program program, Access access) {
     if (!reason) return program(station);
     station.block.suite.menuMessage = *reason;
     return station.HandOverTo(kMenuProgram);
+}
+
+void RequireWritableBooks(const Files& files, Access access) {
+    std::vector<std::string> names = files.List();
+    std::erase_if(names, [](const std::string& name) { return !IsWrittenInPlace(name); });
+    if (access == Access::Exclusive) names.emplace_back(kLockFile);
+    try {
+        files.RequireWritable(names);
+    } catch (const ProgramError& error) {
+        throw ProgramError{error.number(), Concat("The books can only be read here.  ", error.what())}.About(
+            error.file());
+    }
 }
 
 std::optional<std::string> FinishInterruptedJob(Workstation& station) {

@@ -13,6 +13,11 @@ int RunProgram(Program program, Access access);
 /// back as well when it has had to complete a commit: the operator chose `program` without knowing of that.
 HandOver EnterProgram(Workstation& station, Program program, Access access);
 
+/// Raises error 70, in words for the operator, unless this user may change the books: write in the data
+/// directory and write the files that jobs change in place (and the lock file, for exclusive access). A
+/// program that may change the books calls it as it starts, before anything is typed; reports never do.
+void RequireWritableBooks(const Files& files, Access access);
+
 /// Completes the saves and the commit that dead processes left, and returns what the operator is to be told
 /// of them. Nothing when there are none, or another workstation has the files. Afterwards this one may hold
 /// exclusive access.

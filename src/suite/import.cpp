@@ -135,10 +135,18 @@ int ImportRows(const Files& files, const FileDefinition& file, std::span<char> r
     });
 
     const std::vector<CsvRow> rows = RowsOf(csv, columns);
+    std::map<std::string, int> lineOfKey;
     for (const CsvRow& row : rows) {
         Store(record, "");
         FillFields(row, columns);
-        const auto [entry, isNew] = offsets.try_emplace(file.KeyOf(ViewOf(record)), content.size());
+        const std::string key = file.KeyOf(ViewOf(record));
+        // Which of the two the owner meant cannot be known, and the one left out would be lost unseen.
+        if (const auto [first, isFirst] = lineOfKey.try_emplace(key, row.line); !isFirst) {
+            throw LineError{row.line,
+                            Concat(columns.front().name, ' ', Trim(columns.front().field.value.text()),
+                                   " is on line ", std::to_string(first->second), " too")};
+        }
+        const auto [entry, isNew] = offsets.try_emplace(key, content.size());
         if (!isNew) {
             // The bytes that no column covers are the owning module's, and stay.
             Store(record, std::string_view{content}.substr(entry->second));

@@ -23,7 +23,8 @@ std::vector<CsvRow> RowsOf(std::string_view csv, const std::vector<Column>& colu
 void FillFields(const CsvRow& row, const std::vector<Column>& columns);
 
 /// Adds a record for each row, or changes those columns of the record that has its key. The columns lie over
-/// `record`. All rows are loaded in one commit, or none. Returns their number.
+/// `record`, and the first of them is the key, which no two rows may share. All rows are loaded in one
+/// commit, or none. Returns their number, which is that of the records stored, new or changed.
 int ImportRows(const Files& files, const FileDefinition& file, std::span<char> record,
                const std::vector<Column>& columns, std::string_view csv);
 

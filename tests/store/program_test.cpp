@@ -7,6 +7,9 @@
 namespace ordax::test {
 namespace {
 
+using testing::AllOf;
+using testing::Not;
+
 class CommitLeftBehind : public testing::Test {
 protected:
     CommitLeftBehind() {
@@ -73,6 +76,43 @@ TEST(LockFile, ThatWasReplacedStillKeepsStationsApart) {
     ASSERT_TRUE(job.Take(Access::None));
     EXPECT_THAT(waiting.Type("1"), IsIn("CHGENTRY"));
     EXPECT_FALSE(job.Take(Access::Exclusive));
+}
+
+/// Answers as the host does for a data directory that this user may read but not write.
+ChangeGate WriteProtected(const Office& office) {
+    return [path = office.path()](Change change, std::string_view) {
+        if (change == Change::Check) throw ProgramError{ErrPermissionDenied, path + ": Permission denied"};
+    };
+}
+
+constexpr std::string_view kReadOnly = "The books can only be read here.";
+
+TEST(ReadOnlyBooks, EveryProgramThatMayChangeThemSaysSoAsItStartsAndGoesBackToTheMenu) {
+    const Office office;
+    Operator clerk{office, {.gate = WriteProtected(office)}};
+    const auto before = office.Snapshot("");
+    // The data-entry programs, in their error window before the form is shown.
+    for (const char* key : {"1", "2", "3", "4", "5", "6"}) {
+        EXPECT_THAT(clerk.Type(key), AllOf(Shows("Error 70"), Shows(kReadOnly), Not(Shows("<Esc>=Exit"))))
+            << key;
+        EXPECT_THAT(clerk.Type(" "), IsIn("ORDMENU")) << key;
+    }
+    // Invoice printing, in its own.
+    EXPECT_THAT(clerk.Type("R"), AllOf(IsIn("INVPRINT"), Shows(kReadOnly)));
+    EXPECT_THAT(clerk.Type("<Esc>"), Shows("PRINTING NOT SUCCESSFUL"));
+    EXPECT_THAT(clerk.Type(" "), IsIn("ORDMENU"));
+    // The jobs that need the books to themselves are refused at the door, as when another station has them.
+    for (const char* keys : {"B<F9>", "E", "F<F9>", "I"}) {
+        EXPECT_THAT(clerk.Type(keys), AllOf(IsIn("ORDMENU"), Shows(kReadOnly))) << keys;
+    }
+    EXPECT_EQ(office.Snapshot(""), before);
+
+    // Reports only read.
+    for (const char* key : {"W", "C", "V", "M", "T"}) {
+        EXPECT_THAT(clerk.Type(Concat(key, "<F9>")), IsIn("QLXDISPL")) << key;
+        for (int screens = 0; screens < 3 && clerk.program() != "ORDMENU"; ++screens) clerk.Type("<Esc>");
+        EXPECT_THAT(clerk, IsIn("ORDMENU")) << key;
+    }
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST(Import, ShapesCodesAsTheFormsDoAndPutsEachColumnInItsPlace) {
 TEST(Import, ReplacesByKeyAndKeepsTheBytesThatBelongToTheOwningModule) {
     const Office office{Contents::Fresh};
     office.Fill(EmployeeFile(), {RecordFrom<EmployeeRecord>(LeftJustify("007Old name", 28) + "payroll")});
-    office.Import("employees", "code,name\n8,First\n7,Ann\n008,Second\n");
+    // One record replaced and one added: both are stored, and both are counted.
+    EXPECT_EQ(office.Import("employees", "code,name\n8,Second\n7,Ann\n"), 2);
     EXPECT_EQ(office.Read("EMPLOYEE.DAT"),
               LeftJustify("007Ann", 28) + LeftJustify("payroll", 68) + LeftJustify("008Second", 96));
 }
@@ -60,6 +61,15 @@ TEST(Import, ABadRowIsNamedByItsLineAndNothingIsLoaded) {
         {"accounts", "account,name,type\n10000,Cash,N", "line 2: account"},
         {"accounts", "account,name,type\n12x,Cash,N", "line 2: account"},
         {"categories", "code,name\n0,None", "line 2: code"},
+        // One key twice, however it is written: which of the two was meant cannot be known.
+        {"clients", Concat(kClientHeader, "93,A,,,,,\n94,B,,,,,\n0093,C,,,,,\n"),
+         "line 4: code 0093 is on line 2 too"},
+        {"clients", Concat(kClientHeader, "a7,A,,,,,\n\n00A7,C,,,,,\n"),
+         "line 4: code 00A7 is on line 2 too"},
+        {"employees", "code,name\n7,Ann\n8,Bo\n007,Cy", "line 4: code 007 is on line 2 too"},
+        {"accounts", "account,name,type\n120.5,Cash,N\n130,Bank,N\n0120.50,Till,N",
+         "line 4: account 0120.50 is on line 2 too"},
+        {"categories", "code,name\n5,Print\n6,Radio\n005,Press", "line 4: code 005 is on line 2 too"},
     };
     for (const auto& [kind, csv, message] : cases)
         EXPECT_THAT([&] { office.Import(kind, csv); }, ThrowsMessage<LineError>(StartsWith(message))) << csv;

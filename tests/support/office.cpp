@@ -15,8 +15,8 @@ void Office::Set(std::string_view key, std::string_view value) const {
     Write(kSettingsFile, Concat(Read(kSettingsFile), key, " = ", value, '\n'));
 }
 
-void Office::Import(std::string_view kind, std::string_view csv) const {
-    std::ranges::find(ImportKinds(), kind, &ImportKind::name)->load(files_, csv);
+int Office::Import(std::string_view kind, std::string_view csv) const {
+    return std::ranges::find(ImportKinds(), kind, &ImportKind::name)->load(files_, csv);
 }
 
 void Office::Fill(std::string_view baseName, std::string_view images) const {

@@ -31,8 +31,8 @@ public:
 
     /// Adds a line to ORDAX.INI, for operators who start after this.
     void Set(std::string_view key, std::string_view value) const;
-    /// As "ordax import".
-    void Import(std::string_view kind, std::string_view csv) const;
+    /// As "ordax import". Returns the count that it would print.
+    int Import(std::string_view kind, std::string_view csv) const;
 
     std::string Read(std::string_view name) const { return files_.ReadAll(name); }
     void Write(std::string_view name, std::string_view content) const { files_.WriteAll(name, content); }

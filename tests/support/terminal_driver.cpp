@@ -1,6 +1,7 @@
 #include "support/terminal_driver.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -27,7 +28,7 @@ winsize SizeOf(int rows, int columns) {
 
 std::string ProgramFolderOfBuild() { return ORDAX_PROGRAM_DIR "/"; }
 
-TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int columns)
+TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int columns, bool asStranger)
     : cells_(rows, std::vector<std::string>(columns, " ")) {
     if (!command[0].starts_with('/')) command[0].insert(0, ProgramFolderOfBuild());
     std::vector<char*> arguments(command.size() + 1, nullptr);
@@ -47,6 +48,11 @@ TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int c
         ::ioctl(slave, TIOCSCTTY, 0);
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(slave, stream);
         ::setenv("TERM", "xterm-256color", 1);
+        constexpr uid_t kNobody = 65534;
+        if (asStranger && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(126);
+        }
         ::execv(arguments[0], arguments.data());
         ::_exit(127);
     }
@@ -75,6 +81,16 @@ TerminalDriver& TerminalDriver::Await(std::string_view text) {
             throw std::runtime_error{Concat("waited in vain for \"", text, "\" on:\n", screenText())};
     }
     return *this;
+}
+
+std::string_view TerminalDriver::AwaitAny(std::initializer_list<std::string_view> texts) {
+    for (;;) {
+        const std::string screen = screenText();
+        for (const std::string_view text : texts) {
+            if (screen.find(text) != std::string::npos) return text;
+        }
+        if (!ReadSome(kPatienceMs)) throw std::runtime_error{Concat("waited in vain on:\n", screen)};
+    }
 }
 
 TerminalDriver& TerminalDriver::Step(std::string_view keys, std::string_view text) {

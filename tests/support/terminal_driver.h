@@ -16,8 +16,11 @@ std::string ProgramFolderOfBuild();
 
 class TerminalDriver {
 public:
-    /// The first word is a program of the build, or a path.
-    explicit TerminalDriver(std::vector<std::string> command, int rows = 25, int columns = 80);
+    /// The first word is a program of the build, or a path. A stranger is a user who owns no file of the
+    /// tests: nobody, when the tests run as root, whom permissions do not bind; otherwise the tests' own
+    /// user.
+    explicit TerminalDriver(std::vector<std::string> command, int rows = 25, int columns = 80,
+                            bool asStranger = false);
     TerminalDriver(const TerminalDriver&) = delete;
     TerminalDriver& operator=(const TerminalDriver&) = delete;
     ~TerminalDriver();
@@ -26,6 +29,9 @@ public:
     TerminalDriver& Type(std::string_view keys);
     /// Reads on until the text is on the screen. Raises an error that shows the screen if it does not come.
     TerminalDriver& Await(std::string_view text);
+    /// As `Await`, for the first of the texts that comes; returns it. For a screen that keeps changing, such
+    /// as a form with a clock, where waiting in vain would never end.
+    std::string_view AwaitAny(std::initializer_list<std::string_view> texts);
     /// Types, and waits for the text in what is drawn from then on.
     TerminalDriver& Step(std::string_view keys, std::string_view text);
     /// The exit status, or 128 and the number of the signal that ended the process.

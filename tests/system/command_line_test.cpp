@@ -1,3 +1,7 @@
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 
@@ -14,6 +18,7 @@ using testing::HasSubstr;
 using testing::StartsWith;
 
 using Words = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 class CommandLine : public testing::Test {
 protected:
@@ -73,6 +78,87 @@ TEST_F(CommandLine, AFailureExitsWith1AndOneLineAndChangesNothing) {
 
     office.Write("ORDAX.INI", "# Ours\nnetwork = perhaps\n");
     ExpectRefusal({}, 1, "ORDAX.INI, line 2");
+}
+
+TEST_F(CommandLine, ImportCountsTheRecordsThatItStoresNewOrReplaced) {
+    elsewhere.Write("staff.csv", "code,name\n901,Ann\n902,Bo\n");
+    for (const char* time : {"first", "again"}) {
+        TerminalDriver terminal{{"ordax", "import", "employees", elsewhere.path("staff.csv")}};
+        EXPECT_EQ(terminal.AwaitExit(), 0) << time;
+        EXPECT_THAT(LinesOf(terminal.output()), ElementsAre("Loaded 2 employees.")) << time;
+    }
+}
+
+/// For as long as it lives, a stranger may read the data directory but write only what it lets them: with no
+/// names given, nothing; otherwise all but the files named.
+class StrangersRights {
+public:
+    explicit StrangersRights(const Office& office, std::vector<std::string> protectedNames = {})
+        : folder_{office.path()} {
+        const bool everything = protectedNames.empty();
+        for (const fs::directory_entry& entry : fs::directory_iterator{folder_}) {
+            const bool readOnly =
+                everything || std::ranges::count(protectedNames, entry.path().filename().string()) > 0;
+            fs::permissions(entry.path(), entry.is_directory() ? FolderMode(readOnly) : FileMode(readOnly));
+        }
+        fs::permissions(folder_, FolderMode(everything));
+    }
+    StrangersRights(const StrangersRights&) = delete;
+    StrangersRights& operator=(const StrangersRights&) = delete;
+    ~StrangersRights() {
+        for (const fs::directory_entry& entry : fs::directory_iterator{folder_})
+            fs::permissions(entry.path(), entry.is_directory() ? fs::perms{0755} : fs::perms{0644});
+        fs::permissions(folder_, fs::perms{0700});
+    }
+
+private:
+    static fs::perms FolderMode(bool readOnly) { return readOnly ? fs::perms{0555} : fs::perms{0777}; }
+    static fs::perms FileMode(bool readOnly) { return readOnly ? fs::perms{0444} : fs::perms{0666}; }
+
+    std::string folder_;
+};
+
+/// Whether a stranger can reach this file at all.
+bool StrangerCanReach(const std::string& path) {
+    if (::geteuid() != 0) return true;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+        ::_exit(::access(path.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(CommandLine, BooksThatMayOnlyBeReadRefuseEveryChangeBeforeAnythingIsTyped) {
+    if (!StrangerCanReach(ProgramFolderOfBuild() + "ordax"))
+        GTEST_SKIP() << "Only the owner of this build can reach it, so there is nobody to refuse.";
+    constexpr std::string_view kReadOnly = "The books can only be read here.";
+    constexpr std::string_view kMenu = "<Esc>=Leave";
+    constexpr std::string_view kForm = "<F1>=Add";
+    constexpr std::string_view kTypesLocked = "MBTYPE.DAT: Permission denied";
+    office.Write("staff.csv", "code,name\n7,Ann\n");
+    const auto before = office.Snapshot("");
+    {
+        const StrangersRights books{office};
+        TerminalDriver import{{"ordax", "import", "employees", office.path("staff.csv")}, 25, 80, true};
+        EXPECT_EQ(import.AwaitExit(), 1);
+        EXPECT_THAT(LinesOf(import.output()), ElementsAre(AllOf(StartsWith(Concat("ordax: ", kReadOnly)),
+                                                                HasSubstr("Permission denied"))));
+
+        TerminalDriver menu{{"ordax"}, 25, 80, true};
+        EXPECT_EQ(menu.Await(kMenu).Type("2").AwaitAny({kReadOnly, kForm}), kReadOnly);
+        EXPECT_THAT(menu.screenText(), HasSubstr("Error 70"));
+        EXPECT_EQ(menu.Step(" ", kMenu).Type("I").AwaitAny({kReadOnly, "Permission denied"}), kReadOnly);
+    }
+    {
+        const StrangersRights types{office, {"MBTYPE.DAT"}};
+        TerminalDriver menu{{"ordax"}, 25, 80, true};
+        EXPECT_EQ(menu.Await(kMenu).Type("2").AwaitAny({kTypesLocked, kForm}), kTypesLocked);
+    }
+    EXPECT_EQ(office.Snapshot(""), before);
 }
 
 TEST_F(CommandLine, AStationCodeServesOneTerminalThroughEveryHandOverUntilItsProcessDies) {
