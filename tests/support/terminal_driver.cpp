@@ -18,6 +18,7 @@ namespace ordax::test {
 namespace {
 
 constexpr int kPatienceMs = 30000;
+constexpr int kGlanceMs = 10;
 
 winsize SizeOf(int rows, int columns) {
     return {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
@@ -84,6 +85,30 @@ TerminalDriver& TerminalDriver::Step(std::string_view keys, std::string_view tex
         if (row(number).find(text) != std::string::npos) std::ranges::fill(cells_[number - 1], " ");
     }
     return Type(keys).Await(text);
+}
+
+TerminalDriver& TerminalDriver::AwaitStop() {
+    for (int waited = 0;; waited += kGlanceMs) {
+        int status = 0;
+        const pid_t changed = ::waitpid(child_, &status, WNOHANG | WUNTRACED);
+        if (changed == child_ && WIFSTOPPED(status)) break;
+        if (changed != 0) {
+            child_ = 0;
+            throw std::runtime_error{"the program ended instead of stopping"};
+        }
+        if (waited > kPatienceMs) throw std::runtime_error{"waited in vain for a stop of:\n" + screenText()};
+        ReadSome(kGlanceMs);
+    }
+    while (ReadSome(0)) {
+    }
+    return *this;
+}
+
+TerminalDriver& TerminalDriver::Continue() {
+    ::tcsetattr(terminal_.get(), TCSANOW, &firstSettings_);
+    for (std::vector<std::string>& line : cells_) std::ranges::fill(line, "$");
+    Signal(SIGCONT);
+    return *this;
 }
 
 int TerminalDriver::AwaitExit() {

@@ -33,6 +33,11 @@ public:
 
     void Resize(int rows, int columns);
     void Signal(int number) const;
+    /// Reads on until the program has stopped.
+    TerminalDriver& AwaitStop();
+    /// Continues the stopped program as a shell with job control does: the terminal has been given the
+    /// settings that it began with, and the shell's own lines have spoilt the screen.
+    TerminalDriver& Continue();
 
     /// In UTF-8, without trailing blanks.
     std::string row(int number) const;
