@@ -223,6 +223,7 @@ std::string HostTerminal::Paint(const Screen& screen, bool everything) const {
 
 std::optional<KeyCode> HostTerminal::WaitKey(std::optional<milliseconds> timeout) {
     Open();
+    if (tooSmall()) state_.unreadInput.clear();  // The notice hides what these keys would act on.
     if (state_.unreadInput.empty() && !ReadInput(timeout)) return std::nullopt;
     for (;;) {
         if (const std::optional<KeyCode> pressed = TakeKey(state_.unreadInput, true)) return pressed;
@@ -262,9 +263,15 @@ bool HostTerminal::ReadInput(std::optional<milliseconds> timeout) {
         }
         std::array<char, 256> bytes;
         const ssize_t got = ::read(STDIN_FILENO, bytes.data(), bytes.size());
-        if (got > 0) {
+        if (got > 0 && !tooSmall()) {
             state_.unreadInput.append(bytes.data(), got);
             return true;
+        }
+        if (got > 0) {
+            // Typed while the notice was shown: dropped. The size is taken again, since a resize that
+            // came with these keys did not end the wait.
+            Show(shown_);
+            continue;
         }
         if (got == 0 || errno != EAGAIN) throw std::runtime_error{"the terminal was closed"};
     }

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "common/text.h"
@@ -85,6 +86,28 @@ TerminalDriver& TerminalDriver::Step(std::string_view keys, std::string_view tex
         if (row(number).find(text) != std::string::npos) std::ranges::fill(cells_[number - 1], " ");
     }
     return Type(keys).Await(text);
+}
+
+TerminalDriver& TerminalDriver::TypeUnseen(std::string_view keys) {
+    const long before = bytesRead();
+    std::size_t length = 0;
+    for (const std::string& bytes : TerminalBytesOf(keys)) length += bytes.size();
+    Type(keys);
+    for (int waited = 0; bytesRead() < before + static_cast<long>(length); waited += kGlanceMs) {
+        if (waited > kPatienceMs) throw std::runtime_error{Concat("the keys ", keys, " were never read")};
+        ReadSome(kGlanceMs);
+    }
+    return *this;
+}
+
+long TerminalDriver::bytesRead() const {
+    std::ifstream counts{Concat("/proc/", std::to_string(child_), "/io")};
+    std::string name;
+    long count = 0;
+    while (counts >> name >> count) {
+        if (name == "rchar:") return count;
+    }
+    throw std::runtime_error{"the program's reads cannot be counted"};
 }
 
 TerminalDriver& TerminalDriver::AwaitStop() {

@@ -28,6 +28,8 @@ public:
     TerminalDriver& Await(std::string_view text);
     /// Types, and waits for the text in what is drawn from then on.
     TerminalDriver& Step(std::string_view keys, std::string_view text);
+    /// Types, and waits until the program has read what the keys send: for keys that should change nothing.
+    TerminalDriver& TypeUnseen(std::string_view keys);
     /// The exit status, or 128 and the number of the signal that ended the process.
     int AwaitExit();
 
@@ -51,6 +53,8 @@ public:
 
 private:
     bool ReadSome(int timeoutMs);
+    /// All that the program has read so far, from anywhere.
+    long bytesRead() const;
     /// Acts on the first character or control sequence. Returns its length; 0 if it has not all come.
     std::size_t Interpret(std::string_view bytes);
     void Control(std::string_view parameters, char action);

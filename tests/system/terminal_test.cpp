@@ -80,6 +80,22 @@ TEST_F(RealTerminal, TwentyFourRowsLoseTheFirstAndFewerGetANoticeUntilItIsEnlarg
     }
 }
 
+TEST_F(RealTerminal, KeysTypedWhileTheNoticeIsShownStartNothingAndCtrlCStillEnds) {
+    TerminalDriver terminal{ordax};
+    terminal.Await(kMenu);
+    terminal.Resize(23, 80);
+    terminal.Await("at least 80 x 24").TypeUnseen("1");  // Would start Billing Records.
+    terminal.Resize(25, 80);
+    terminal.Await("Station A01");  // The end of the title row, which names the screen.
+    ASSERT_THAT(terminal.row(2), HasSubstr("Media Billing Menu"));
+    terminal.Step("2", "Media Type Record");
+
+    terminal.Resize(23, 80);
+    terminal.Await("at least 80 x 24").Type("\x03");
+    EXPECT_EQ(terminal.AwaitExit(), 128 + SIGINT);
+    EXPECT_TRUE(terminal.Restored());
+}
+
 TEST_F(RealTerminal, AProgramStoppedFromOutsideGivesTheTerminalBackAndOnContinuingTakesItAgain) {
     constexpr std::string_view kHalfTyped = "Client code  1";               // The first digit of 0012.
     constexpr std::string_view kClientPrompt = "The client to be billed.";  // On the last row.
