@@ -27,13 +27,21 @@ constexpr std::chrono::microseconds kPollPeriod{200};
 
 constexpr std::array kEndingSignals{SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
                                     SIGXCPU, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+/// A stop from outside and the continue after it. Both are held back but where we look for them, so that
+/// the terminal is never given back in the middle of a paint.
+constexpr std::array kStopSignals{SIGTSTP, SIGCONT};
 
 /// What a signal handler needs to give the terminal back. A handler can reach nothing but a static.
 struct Rescue {
     termios settings;
     std::array<char, 128> farewell;
     std::size_t farewellLength;
+    /// The process group of a print command at work, which is ended with the program.
     volatile std::sig_atomic_t dependentGroup;
+    /// Set when the process goes on after a stop: the terminal is to be taken back and painted afresh.
+    volatile std::sig_atomic_t continued;
+    /// Set when a stop has given the terminal back: its screen is to be taken back too.
+    volatile std::sig_atomic_t givenBack;
 } rescue;
 
 void WriteOut(std::string_view bytes) {
@@ -69,12 +77,42 @@ sigset_t SetOf(std::span<const int> numbers) {
     return set;
 }
 
+void NoteContinue(int) { rescue.continued = 1; }
+
+/// Gives the shell the terminal as we found it, then stops as the signal asks.
+void StopOnSignal(int number) {
+    const int callersError = errno;
+    GiveTerminalBack();
+    rescue.givenBack = 1;
+    rescue.continued = 0;
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+    const sigset_t stop = SetOf(std::array{number});
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // Stopped here, and on from here once continued.
+    ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+    std::signal(number, StopOnSignal);
+    // Where no shell watches over the process, the host drops that stop. Whoever asked for it from
+    // outside is there to continue us, so we stop all the same.
+    if (rescue.continued == 0) std::raise(SIGSTOP);
+    errno = callersError;
+}
+
 void HandleSignals() {
     for (const int number : kEndingSignals) std::signal(number, EndOnSignal);
-    // A resize is let through only while we wait for a key, where it ends the wait.
+    std::signal(SIGTSTP, StopOnSignal);
+    std::signal(SIGCONT, NoteContinue);
+    // A resize is let through only while we wait for a key, where it ends the wait. A stop or a continue
+    // is let through there too, and whenever the screen is shown.
     std::signal(SIGWINCH, [](int) {});
-    const sigset_t resize = SetOf(std::array{SIGWINCH});
-    ::sigprocmask(SIG_SETMASK, &resize, nullptr);
+    const sigset_t held = SetOf(std::array{SIGWINCH, SIGTSTP, SIGCONT});
+    ::sigprocmask(SIG_SETMASK, &held, nullptr);
+}
+
+/// Acts on a stop or a continue that has come, at a moment when nothing is half written.
+void LetStopsThrough() {
+    const sigset_t stops = SetOf(kStopSignals);
+    ::sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+    ::sigprocmask(SIG_BLOCK, &stops, nullptr);
 }
 
 termios KeyByKey(termios settings) {
@@ -85,6 +123,11 @@ termios KeyByKey(termios settings) {
     settings.c_cc[VTIME] = 0;
     settings.c_cc[VSUSP] = _POSIX_VDISABLE;  // A suspended program would keep its locks.
     return settings;
+}
+
+void SetKeyByKey() {
+    const termios settings = KeyByKey(rescue.settings);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &settings);
 }
 
 }  // namespace
@@ -105,12 +148,13 @@ void HostTerminal::Open() {
     }
     terminfo_.emplace();
     rescue.farewellLength = terminfo_->Leave().copy(rescue.farewell.data(), rescue.farewell.size());
+    rescue.continued = 0;
+    rescue.givenBack = 0;
     HandleSignals();
     if (inherited) return;
 
     state_.firstSettings.assign(reinterpret_cast<const char*>(&rescue.settings), sizeof(termios));
-    const termios settings = KeyByKey(rescue.settings);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+    SetKeyByKey();
     WriteOut(terminfo_->Enter());
 }
 
@@ -118,12 +162,25 @@ void HostTerminal::Close() {
     if (!terminfo_) return;
     GiveTerminalBack();
     for (const int number : kEndingSignals) std::signal(number, SIG_DFL);
+    for (const int number : kStopSignals) std::signal(number, SIG_DFL);
+    // A stop that came meanwhile is made now, with the terminal given back.
+    const sigset_t stops = SetOf(kStopSignals);
+    ::sigprocmask(SIG_UNBLOCK, &stops, nullptr);
     terminfo_.reset();
     state_ = {};
 }
 
 void HostTerminal::Show(const Screen& screen) {
     Open();
+    LetStopsThrough();
+    if (rescue.continued != 0) {
+        // A shell takes the settings back from a stopped program, and writes over its screen.
+        rescue.continued = 0;
+        SetKeyByKey();
+        if (rescue.givenBack != 0) WriteOut(terminfo_->Enter());
+        rescue.givenBack = 0;
+        state_.rows = 0;
+    }
     const bool resized = TakeSize();
     if (!resized && screen == shown_) return;
     if (!tooSmall()) {
@@ -169,6 +226,7 @@ std::string HostTerminal::Paint(const Screen& screen, bool everything) const {
 
 std::optional<KeyCode> HostTerminal::WaitKey(std::optional<milliseconds> timeout) {
     Open();
+    if (tooSmall()) state_.unreadInput.clear();  // The notice hides what these keys would act on.
     if (state_.unreadInput.empty() && !ReadInput(timeout)) return std::nullopt;
     for (;;) {
         if (const std::optional<KeyCode> pressed = TakeKey(state_.unreadInput, true)) return pressed;
@@ -218,9 +276,15 @@ bool HostTerminal::ReadInput(std::optional<milliseconds> timeout, int other) {
         if (waited[1].revents != 0) return false;
         std::array<char, 256> bytes;
         const ssize_t got = ::read(STDIN_FILENO, bytes.data(), bytes.size());
-        if (got > 0) {
+        if (got > 0 && !tooSmall()) {
             state_.unreadInput.append(bytes.data(), got);
             return true;
+        }
+        if (got > 0) {
+            // Typed while the notice was shown: dropped. The size is taken again, since a resize that
+            // came with these keys did not end the wait.
+            Show(shown_);
+            continue;
         }
         if (got == 0 || errno != EAGAIN) throw std::runtime_error{"the terminal was closed"};
     }
@@ -240,7 +304,8 @@ void HostTerminal::Tone(int hertz, milliseconds duration) {
 void EndGroupWithProgram(pid_t group) { rescue.dependentGroup = group; }
 
 void HoldTerminalSignals() {
-    const sigset_t held = SetOf(kEndingSignals);
+    sigset_t held = SetOf(kEndingSignals);
+    for (const int number : kStopSignals) sigaddset(&held, number);
     ::sigprocmask(SIG_BLOCK, &held, nullptr);
 }
 

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "common/text.h"
@@ -19,6 +20,7 @@ namespace ordax::test {
 namespace {
 
 constexpr int kPatienceMs = 30000;
+constexpr int kGlanceMs = 10;
 
 winsize SizeOf(int rows, int columns) {
     return {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
@@ -100,6 +102,52 @@ TerminalDriver& TerminalDriver::Step(std::string_view keys, std::string_view tex
         if (row(number).find(text) != std::string::npos) std::ranges::fill(cells_[number - 1], " ");
     }
     return Type(keys).Await(text);
+}
+
+TerminalDriver& TerminalDriver::TypeUnseen(std::string_view keys) {
+    const long before = bytesRead();
+    std::size_t length = 0;
+    for (const std::string& bytes : TerminalBytesOf(keys)) length += bytes.size();
+    Type(keys);
+    for (int waited = 0; bytesRead() < before + static_cast<long>(length); waited += kGlanceMs) {
+        if (waited > kPatienceMs) throw std::runtime_error{Concat("the keys ", keys, " were never read")};
+        ReadSome(kGlanceMs);
+    }
+    return *this;
+}
+
+long TerminalDriver::bytesRead() const {
+    std::ifstream counts{Concat("/proc/", std::to_string(child_), "/io")};
+    std::string name;
+    long count = 0;
+    while (counts >> name >> count) {
+        if (name == "rchar:") return count;
+    }
+    throw std::runtime_error{"the program's reads cannot be counted"};
+}
+
+TerminalDriver& TerminalDriver::AwaitStop() {
+    for (int waited = 0;; waited += kGlanceMs) {
+        int status = 0;
+        const pid_t changed = ::waitpid(child_, &status, WNOHANG | WUNTRACED);
+        if (changed == child_ && WIFSTOPPED(status)) break;
+        if (changed != 0) {
+            child_ = 0;
+            throw std::runtime_error{"the program ended instead of stopping"};
+        }
+        if (waited > kPatienceMs) throw std::runtime_error{"waited in vain for a stop of:\n" + screenText()};
+        ReadSome(kGlanceMs);
+    }
+    while (ReadSome(0)) {
+    }
+    return *this;
+}
+
+TerminalDriver& TerminalDriver::Continue() {
+    ::tcsetattr(terminal_.get(), TCSANOW, &firstSettings_);
+    for (std::vector<std::string>& line : cells_) std::ranges::fill(line, "$");
+    Signal(SIGCONT);
+    return *this;
 }
 
 int TerminalDriver::AwaitExit() {

@@ -34,11 +34,18 @@ public:
     std::string_view AwaitAny(std::initializer_list<std::string_view> texts);
     /// Types, and waits for the text in what is drawn from then on.
     TerminalDriver& Step(std::string_view keys, std::string_view text);
+    /// Types, and waits until the program has read what the keys send: for keys that should change nothing.
+    TerminalDriver& TypeUnseen(std::string_view keys);
     /// The exit status, or 128 and the number of the signal that ended the process.
     int AwaitExit();
 
     void Resize(int rows, int columns);
     void Signal(int number) const;
+    /// Reads on until the program has stopped.
+    TerminalDriver& AwaitStop();
+    /// Continues the stopped program as a shell with job control does: the terminal has been given the
+    /// settings that it began with, and the shell's own lines have spoilt the screen.
+    TerminalDriver& Continue();
 
     /// In UTF-8, without trailing blanks.
     std::string row(int number) const;
@@ -52,6 +59,8 @@ public:
 
 private:
     bool ReadSome(int timeoutMs);
+    /// All that the program has read so far, from anywhere.
+    long bytesRead() const;
     /// Acts on the first character or control sequence. Returns its length; 0 if it has not all come.
     std::size_t Interpret(std::string_view bytes);
     void Control(std::string_view parameters, char action);

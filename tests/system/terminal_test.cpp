@@ -9,6 +9,7 @@ namespace ordax::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr std::string_view kMenu = "<Esc>=Leave";
 
@@ -76,6 +77,41 @@ TEST_F(RealTerminal, TwentyFourRowsLoseTheFirstAndFewerGetANoticeUntilItIsEnlarg
         terminal.Await(kMenu);
         EXPECT_THAT(terminal.row(2), HasSubstr("Media Billing Menu"));
         EXPECT_THAT(terminal.row(25), HasSubstr(kMenu));
+    }
+}
+
+TEST_F(RealTerminal, KeysTypedWhileTheNoticeIsShownStartNothingAndCtrlCStillEnds) {
+    TerminalDriver terminal{ordax};
+    terminal.Await(kMenu);
+    terminal.Resize(23, 80);
+    terminal.Await("at least 80 x 24").TypeUnseen("1");  // Would start Billing Records.
+    terminal.Resize(25, 80);
+    terminal.Await("Station A01");  // The end of the title row, which names the screen.
+    ASSERT_THAT(terminal.row(2), HasSubstr("Media Billing Menu"));
+    terminal.Step("2", "Media Type Record");
+
+    terminal.Resize(23, 80);
+    terminal.Await("at least 80 x 24").Type("\x03");
+    EXPECT_EQ(terminal.AwaitExit(), 128 + SIGINT);
+    EXPECT_TRUE(terminal.Restored());
+}
+
+TEST_F(RealTerminal, AProgramStoppedFromOutsideGivesTheTerminalBackAndOnContinuingTakesItAgain) {
+    constexpr std::string_view kHalfTyped = "Client code  1";               // The first digit of 0012.
+    constexpr std::string_view kClientPrompt = "The client to be billed.";  // On the last row.
+    for (const int stop : {SIGTSTP, SIGSTOP}) {
+        TerminalDriver terminal{ordax};
+        terminal.Await(kMenu).Step("1<F1>", kClientPrompt).Step("1", kHalfTyped);
+        terminal.Signal(stop);
+        terminal.AwaitStop();
+        // Only a stop that can be caught lets the program give the terminal back first.
+        EXPECT_EQ(terminal.Restored(), stop == SIGTSTP) << stop;
+
+        terminal.Continue().Await(kClientPrompt);
+        EXPECT_THAT(terminal.screenText(), Not(HasSubstr("$"))) << stop;  // All of it painted afresh.
+        EXPECT_THAT(terminal.row(3), HasSubstr(kHalfTyped)) << stop;
+        terminal.Step("2<Enter>", "The contract or order number.");
+        EXPECT_THAT(terminal.row(3), HasSubstr("Client code  0012 Birchwood Furniture")) << stop;
     }
 }
 
