@@ -158,5 +158,18 @@ TEST(SaveCutOff, LeftFromASaveThatWasCompletedChangesNothing) {
     EXPECT_FALSE(IsSavePending(office.files()));
 }
 
+TEST(SaveRecord, IsOnlyTheMastersAndOtherFilesEndingSoAreLeftAlone) {
+    const Office office;
+    office.Write("NOTES.SAV", "Call the printer on Monday.\n");
+    office.Write("CLIENT.SAV", "ORDAX SAVE 1\n");
+    Operator clerk{office};
+    EXPECT_THAT(clerk, testing::Not(Shows("interrupted")));
+    clerk.Type("1");
+    EXPECT_THAT(clerk, IsIn("CHGENTRY"));
+    EXPECT_FALSE(IsSavePending(office.files()));
+    EXPECT_EQ(office.Read("NOTES.SAV"), "Call the printer on Monday.\n");
+    EXPECT_EQ(office.Read("CLIENT.SAV"), "ORDAX SAVE 1\n");
+}
+
 }  // namespace
 }  // namespace ordax::test
