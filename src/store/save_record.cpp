@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/locks.h"
+#include "records/keyed_files.h"
 #include "store/program.h"
 #include "store/reindex.h"
 #include "store/soundness.h"
@@ -48,7 +49,11 @@ private:
     std::vector<std::string> words_;
 };
 
-bool IsSaveRecordName(std::string_view name) { return UpperCase(name).ends_with(".SAV"); }
+/// Only the master's changes take entries with them, so its save record is the one there is. Any other file
+/// that ends in .SAV is not ours: it neither keeps the books from being opened nor is removed.
+bool IsSaveRecordName(std::string_view name) {
+    return UpperCase(name) == SaveRecord::NameFor(MasterFile().name);
+}
 
 bool IsLive(const SaveRecord& save, const FileDefinition& file, const Files& files) {
     const std::uint32_t count = ChangeCountOf(ReadManagerHeader(files, file.indexFile()));

@@ -6,6 +6,7 @@
 #include "records/keyed_files.h"
 #include "screen/entry_screen.h"
 #include "store/program.h"
+#include "store/save_record.h"
 #include "store/soundness.h"
 #include "suite/programs.h"
 #include "suite/settings.h"
@@ -174,7 +175,8 @@ HandOver Menu(Workstation& station) {
         }
         chosen = *started;
         try {
-            if (std::exchange(jobLeft, false) && !Commit::IsPending(station.files)) {
+            if (std::exchange(jobLeft, false) && !Commit::IsPending(station.files) &&
+                !IsSavePending(station.files)) {
                 // The operator was told to try again, and must first hear that there is no need.
                 station.console.ClearTypeAhead();
                 message = "The interrupted job has been completed at another workstation.";

@@ -158,5 +158,38 @@ TEST(SaveCutOff, LeftFromASaveThatWasCompletedChangesNothing) {
     EXPECT_FALSE(IsSavePending(office.files()));
 }
 
+TEST(SaveCutOff, ThatCannotBeCompletedIsNeverSaidToHaveBeenCompletedElsewhere) {
+    const Office office;
+    Operator clerk{office, {.program = "CHGENTRY"}};
+    clerk.Type(kChange.prepare + kChange.key + "<F2>" + Pass(6) + "b");
+    clerk.SetGate(DeathBefore(Change::Remove, "MBMASTER.SAV")).Type("<F9>");
+    ASSERT_TRUE(clerk.died());
+    // The first change's two entries, of which the save record counts on both.
+    office.Write("MBLOGA01.DAT", office.Read("MBLOGA01.DAT").substr(0, sizeof(AuditRecord)));
+
+    Operator next{office};
+    EXPECT_THAT(next, Shows("The interrupted save of a charge cannot be completed yet."));
+    // The entry form, and a report from its options screen.
+    for (const char* keys : {"1", "V<F9>"}) {
+        next.Type(keys);
+        EXPECT_THAT(next, testing::AllOf(IsIn("ORDMENU"), Shows("cannot be completed yet"),
+                                         testing::Not(Shows("completed at another workstation"))));
+    }
+    EXPECT_TRUE(IsSavePending(office.files()));
+}
+
+TEST(SaveRecord, IsOnlyTheMastersAndOtherFilesEndingSoAreLeftAlone) {
+    const Office office;
+    office.Write("NOTES.SAV", "Call the printer on Monday.\n");
+    office.Write("CLIENT.SAV", "ORDAX SAVE 1\n");
+    Operator clerk{office};
+    EXPECT_THAT(clerk, testing::Not(Shows("interrupted")));
+    clerk.Type("1");
+    EXPECT_THAT(clerk, IsIn("CHGENTRY"));
+    EXPECT_FALSE(IsSavePending(office.files()));
+    EXPECT_EQ(office.Read("NOTES.SAV"), "Call the printer on Monday.\n");
+    EXPECT_EQ(office.Read("CLIENT.SAV"), "ORDAX SAVE 1\n");
+}
+
 }  // namespace
 }  // namespace ordax::test
