@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <utility>
 
 #include "platform/locks.h"
 #include "records/keyed_files.h"
@@ -56,11 +57,15 @@ bool IsSaveRecordName(std::string_view name) {
 }
 
 bool IsLive(const SaveRecord& save, const FileDefinition& file, const Files& files) {
-    const std::uint32_t count = ChangeCountOf(ReadManagerHeader(files, file.indexFile()));
+    if (save.recordLength != static_cast<std::size_t>(file.recordLength)) return false;
+    // A save changes a record of the file, or adds the one after the last.
+    const std::uint64_t records =
+        OpenRecords(files, file.dataFile(), OpenMode::Read).size() / save.recordLength;
+    if (std::cmp_greater(save.recordNumber, records + 1)) return false;
     // The writer's mark may not have reached the disk before the host went down. Any change since would have
     // counted past it.
-    return save.recordLength == static_cast<std::size_t>(file.recordLength) &&
-           (count == save.changeCount || count + 1 == save.changeCount);
+    const std::uint32_t count = ChangeCountOf(ReadManagerHeader(files, file.indexFile()));
+    return count == save.changeCount || count + 1 == save.changeCount;
 }
 
 void AddEntries(const Files& files, const SaveRecord& save) {

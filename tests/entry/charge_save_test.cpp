@@ -139,23 +139,29 @@ TEST(SaveCutOff, IsReportedAtTheMenuOfTheNextProgramToStart) {
     EXPECT_EQ(office.Records<AuditRecord>("MBLOGA01.DAT").size(), 2);
 }
 
-TEST(SaveCutOff, LeftFromASaveThatWasCompletedChangesNothing) {
+TEST(SaveCutOff, LeftFromASaveThatWasCompletedOrMadeUpChangesNothing) {
     const Office office;
-    std::string stale;
+    std::vector<std::string> records;
     Operator clerk{office, {.program = "CHGENTRY"}};
     clerk.Type(kChange.prepare).SetGate([&](Change change, std::string_view name) {
-        if (change == Change::Remove && name == "MBMASTER.SAV" && stale.empty()) stale = office.Read(name);
+        if (change == Change::Remove && name == "MBMASTER.SAV") records.push_back(office.Read(name));
     });
     clerk.Type(kChange.key + "<F2>" + Pass(6) + "b<F9><Esc><Esc>");
-    ASSERT_THAT(stale, testing::HasSubstr("CHANGED"));
+    ASSERT_EQ(records.size(), 2);
     ASSERT_EQ(office.Records<AuditRecord>("MBLOGA01.DAT").size(), 4);
     const Books after{office};
+    // The last save, as if it were of a record far past the end.
+    std::optional<SaveRecord> madeUp = SaveRecord::Parse(records.back());
+    ASSERT_TRUE(madeUp);
+    madeUp->recordNumber = 40000;
 
-    office.Write("MBMASTER.SAV", stale);
-    const Operator next{office};
-    EXPECT_THAT(next, testing::Not(Shows("interrupted")));
-    EXPECT_EQ(Books{office}, after);
-    EXPECT_FALSE(IsSavePending(office.files()));
+    for (const std::string& left : {records.front(), madeUp->Text()}) {
+        office.Write("MBMASTER.SAV", left);
+        const Operator next{office};
+        EXPECT_THAT(next, testing::Not(Shows("interrupted")));
+        EXPECT_EQ(Books{office}, after);
+        EXPECT_FALSE(IsSavePending(office.files()));
+    }
 }
 
 TEST(SaveCutOff, ThatCannotBeCompletedIsNeverSaidToHaveBeenCompletedElsewhere) {
