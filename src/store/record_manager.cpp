@@ -394,6 +394,7 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
         File record = files_.Open(saveName, OpenMode::Replace);
         record.Write(0, save.Text());
         record.Sync();
+        files_.SyncDirectory();  // Or a host that goes down could keep the writes and lose the record.
     } catch (const ProgramError& error) {
         files_.RemoveQuietly(saveName);
         if (files_.Exists(saveName)) throw SaveLeft(error, job);
