@@ -45,8 +45,7 @@ void RecordAccess::Freeze() {
 
 void RecordAccess::RequireAccessFor(RecordOp op) {
     // Taken afresh for each change: had the lock file been replaced, a job could be at work unseen.
-    const bool changes = op == AddRecord || op == RewriteRecord || op == DeleteRecord;
-    if (changes && !station_.locks.Take(station_.locks.held()))
+    if (IsChange(op) && !station_.locks.Take(station_.locks.held()))
         throw ProgramError{ErrLockFailed, Concat(kFilesInUse, "  Nothing was written.")};
 }
 

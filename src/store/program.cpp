@@ -9,6 +9,10 @@
 namespace ordax {
 namespace {
 
+std::string HasBeenCompleted(std::string_view job) {
+    return Concat("An interrupted ", job, " has been completed.");
+}
+
 /// Whether jobs of the books write the file in place. Live files that a commit replaces need only the
 /// directory; the files of the sibling modules are changed only by an import, which replaces them.
 bool IsWrittenInPlace(std::string_view name) {
@@ -83,7 +87,7 @@ std::optional<std::string> FinishInterruptedJob(Workstation& station) {
     if (IsSavePending(station.files) &&
         (station.locks.held() != Access::None || station.locks.Take(Access::Shared))) {
         if (const std::optional<std::string> job = CompleteSaves(station.files))
-            news = Concat("An interrupted ", *job, " has been completed.");
+            news = HasBeenCompleted(*job);
     }
     if (!Commit::IsPending(station.files) || !station.locks.Take(Access::Exclusive)) return news;
     const std::optional<Commit> commit = Commit::Pending(station.files);
@@ -93,7 +97,7 @@ std::optional<std::string> FinishInterruptedJob(Workstation& station) {
     } catch (const ProgramError& error) {
         throw ProgramError{error.number(), Concat(CannotBeCompletedYet(commit->job()), ' ', error.what())};
     }
-    return Concat("An interrupted ", commit->job(), " has been completed.");
+    return HasBeenCompleted(commit->job());
 }
 
 std::string CannotBeCompletedYet(std::string_view job) {

@@ -231,10 +231,9 @@ std::string RecordManager::SearchKeyOf(std::string_view criteria) const {
 
 RecordStatus RecordManager::PerformWithEntries(RecordCall& call, std::span<char> record,
                                                const Entries& entries) {
-    const RecordOp op = call.recordOp;
-    if (op != AddRecord && op != RewriteRecord && op != DeleteRecord) return PerformRecordOp(call, record);
+    if (!IsChange(call.recordOp)) return PerformRecordOp(call, record);
     return WhileLocked(Access::Exclusive, [&] {
-        Change change = Prepare(op, ViewOf(record));
+        Change change = Prepare(call.recordOp, ViewOf(record));
         if (change.status != StatusOk) return change.status;
         RecordManager& log = entries.file;
         log.WhileLocked(Access::Exclusive, [&] {
@@ -284,8 +283,8 @@ RecordManager::Change RecordManager::Erase() {
     return {StatusOk, recordNumber, Repeat('\0', definition_.recordLength), std::nullopt};
 }
 
-/// Lists the records at the end of the file, in memory, and returns the number of the first.
-int RecordManager::PrepareAppend(std::span<const std::string> records) {
+/// Lists the records at the end of the file, in memory.
+void RecordManager::PrepareAppend(std::span<const std::string> records) {
     indexAtCurrent_ = false;
     int first = 0;
     for (const std::string& image : records) {
@@ -298,7 +297,6 @@ int RecordManager::PrepareAppend(std::span<const std::string> records) {
         if (first == 0) first = recordNumber;
     }
     if (OffsetOf(first) != data_.size()) throw index_->DamageError();
-    return first;
 }
 
 bool RecordManager::KeyIsTaken(std::string_view key) {

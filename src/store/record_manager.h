@@ -68,6 +68,11 @@ struct RecordCall {
     std::string Describe(const ProgramError& error) const;
 };
 
+/// An add, rewrite or delete.
+constexpr bool IsChange(RecordOp op) {
+    return op == RecordOp::AddRecord || op == RecordOp::RewriteRecord || op == RecordOp::DeleteRecord;
+}
+
 class RecordManager;
 
 /// Records that another keyed file takes at its end together with a change of this one.
@@ -132,7 +137,7 @@ private:
     Change Rewrite(std::string_view image);
     Change Erase();
     /// Raises error 247 when a file of unique keys has one of them already.
-    int PrepareAppend(std::span<const std::string> records);
+    void PrepareAppend(std::span<const std::string> records);
     bool KeyIsTaken(std::string_view key);
     void StoreRecord(int recordNumber, std::string_view image);
     void StoreWithEntries(const Change& change, RecordManager& log, std::string_view entries,

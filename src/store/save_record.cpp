@@ -1,6 +1,5 @@
 #include "store/save_record.h"
 
-#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <utility>
@@ -49,12 +48,6 @@ private:
     std::string_view text_;
     std::vector<std::string> words_;
 };
-
-/// Only the master's changes take entries with them, so its save record is the one there is. Any other file
-/// that ends in .SAV is not ours: it neither keeps the books from being opened nor is removed.
-bool IsSaveRecordName(std::string_view name) {
-    return UpperCase(name) == SaveRecord::NameFor(MasterFile().name);
-}
 
 bool IsLive(const SaveRecord& save, const FileDefinition& file, const Files& files) {
     if (save.recordLength != static_cast<std::size_t>(file.recordLength)) return false;
@@ -122,15 +115,11 @@ std::uint32_t ChangeCountOf(const ManagerHeader& header) {
 }
 
 ProgramError SaveLeft(const ProgramError& error, std::string_view job) {
-    return ProgramError{error.number(),
-                        Concat("The interrupted ", job, " cannot be completed yet. ", error.what()),
-                        error.place()}
+    return ProgramError{error.number(), Concat(CannotBeCompletedYet(job), ' ', error.what()), error.place()}
         .About(error.file());
 }
 
-bool IsSavePending(const Files& files) {
-    return std::ranges::any_of(files.List(), [](const std::string& name) { return IsSaveRecordName(name); });
-}
+bool IsSavePending(const Files& files) { return files.Exists(SaveRecord::NameFor(MasterFile().name)); }
 
 std::optional<std::string> CompleteSave(const Files& files, const FileDefinition& file) {
     const std::string name = SaveRecord::NameFor(file.name);
@@ -151,29 +140,21 @@ std::optional<std::string> CompleteSave(const Files& files, const FileDefinition
 }
 
 std::optional<std::string> CompleteSaves(const Files& files) {
-    std::optional<std::string> completed;
-    for (const std::string& name : files.List()) {
-        if (!IsSaveRecordName(name)) continue;
-        const std::string baseName = name.substr(0, name.size() - 4);
-        const std::optional<SaveRecord> save = SaveRecord::Parse(files.ReadAll(name));
-        try {
-            const File data = OpenRecords(files, Concat(baseName, ".DAT"), OpenMode::Update);
-            const FileLock lock{data, Access::Exclusive};
-            if (!save) {
-                // Read again now that its writer, if it was at work, is done.
-                if (files.Exists(name) && !SaveRecord::Parse(files.ReadAll(name))) files.Remove(name);
-                continue;
-            }
-            const FileDefinition file = DescribeFile(files, baseName, save->recordLength);
-            if (std::optional<std::string> job = CompleteSave(files, file)) {
-                RebuildIndex(files, file);
-                completed = std::move(job);
-            }
-        } catch (const ProgramError& error) {
-            throw SaveLeft(error, save ? save->job : "save");
-        }
+    if (!IsSavePending(files)) return std::nullopt;
+    const FileDefinition& master = MasterFile();
+    // Read first only to name the job, should it fail: the record itself is read once its writer, if it was
+    // at work, is done.
+    const std::optional<SaveRecord> save = SaveRecord::Parse(files.ReadAll(SaveRecord::NameFor(master.name)));
+    try {
+        const File data = OpenRecords(files, master.dataFile(), OpenMode::Update);
+        const FileLock lock{data, Access::Exclusive};
+        const FileDefinition file = DescribeFile(files, master.name, master.recordLength);
+        std::optional<std::string> job = CompleteSave(files, file);
+        if (job) RebuildIndex(files, file);
+        return job;
+    } catch (const ProgramError& error) {
+        throw SaveLeft(error, save ? save->job : "save");
     }
-    return completed;
 }
 
 }  // namespace ordax

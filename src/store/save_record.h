@@ -42,15 +42,16 @@ std::uint32_t ChangeCountOf(const ManagerHeader& header);
 /// The error of a save whose record is on the disk, so that whoever finds the record will complete it.
 ProgramError SaveLeft(const ProgramError& error, std::string_view job);
 
-/// Whether a save record lies in the data directory.
+/// Whether a save record lies in the data directory. Only the master's changes take entries with them, so
+/// its record is the one there can be; any other file that ends in .SAV is not ours.
 bool IsSavePending(const Files& files);
 
 /// Completes the save of `file` that a writer left, if there is one, and removes its record. Returns the
 /// job. The caller keeps writers away from the file.
 std::optional<std::string> CompleteSave(const Files& files, const FileDefinition& file);
 
-/// Completes every save left in the data directory, each while writers of its file wait. Returns the job
-/// of one of them, if any was completed. Raises `SaveLeft` errors.
+/// Completes the save left in the data directory, while writers of the master wait. Returns its job, if
+/// one was completed. Raises `SaveLeft` errors.
 std::optional<std::string> CompleteSaves(const Files& files);
 
 }  // namespace ordax
