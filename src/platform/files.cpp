@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/checksum.h"
 #include "common/text.h"
 
 namespace ordax {
@@ -56,6 +57,8 @@ void ShareWithGroup(int made, const std::string& path, mode_t rights) {
 }
 
 }  // namespace
+
+FileStamp FileStamp::Of(std::string_view content) { return {content.size(), ChecksumOf(content)}; }
 
 File::File(const Files& files, std::string_view name, Descriptor descriptor)
     : files_{&files}, name_{name}, descriptor_{std::move(descriptor)} {}
@@ -108,6 +111,18 @@ void File::Truncate(std::uint64_t length) {
 void File::Sync() {
     files_->Announce(Change::Flush, name_);
     if (::fdatasync(descriptor()) != 0) throw LastHostError(name_);
+}
+
+FileStamp File::Stamp() const {
+    const std::uint64_t size = this->size();
+    Checksum checksum;
+    std::string chunk;
+    for (std::uint64_t offset = 0; offset < size; offset += chunk.size()) {
+        chunk.resize(std::min<std::uint64_t>(kChunkSize, size - offset));
+        Read(offset, chunk);
+        checksum.Add(chunk);
+    }
+    return {size, checksum.value()};
 }
 
 void File::StartWriteBack(std::uint64_t offset, std::uint64_t length) const {
@@ -175,6 +190,24 @@ std::string Files::ReadAll(std::string_view name) const {
     std::string content(file.size(), '\0');
     file.Read(0, content);
     return content;
+}
+
+std::optional<std::string> Files::ReadIfThere(std::string_view name) const {
+    try {
+        return ReadAll(name);
+    } catch (const ProgramError& error) {
+        if (error.number() == ErrFileNotFound && !Exists(name)) return std::nullopt;
+        throw;
+    }
+}
+
+std::optional<FileStamp> Files::StampOf(std::string_view name) const {
+    try {
+        return Open(name, OpenMode::Read).Stamp();
+    } catch (const ProgramError& error) {
+        if (error.number() == ErrFileNotFound && !Exists(name)) return std::nullopt;
+        throw;
+    }
 }
 
 void Files::WriteAll(std::string_view name, std::string_view content) const {

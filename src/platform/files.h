@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,15 @@ enum class OpenMode {
 
 class Files;
 
+/// What a file holds, in brief: enough to tell whether it still holds, or already holds, a content.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::uint64_t checksum = 0;
+
+    static FileStamp Of(std::string_view content);
+    bool operator==(const FileStamp&) const = default;
+};
+
 /// An open file. Nothing is buffered.
 class File {
 public:
@@ -53,6 +63,7 @@ public:
     void Truncate(std::uint64_t length);
     /// Returns when all that was written is on the disk.
     void Sync();
+    FileStamp Stamp() const;
     /// Has the disk begin on a part of the file, so that `Sync()` will have less to wait for.
     void StartWriteBack(std::uint64_t offset, std::uint64_t length) const;
     /// All of a file that is not empty, as it is from moment to moment; null where the host cannot do that.
@@ -91,6 +102,10 @@ public:
     std::vector<std::string> List() const;
 
     std::string ReadAll(std::string_view name) const;
+    /// Nothing when there is no such file.
+    std::optional<std::string> ReadIfThere(std::string_view name) const;
+    /// Nothing when there is no such file.
+    std::optional<FileStamp> StampOf(std::string_view name) const;
     /// For working files: a crash may leave the file incomplete.
     void WriteAll(std::string_view name, std::string_view content) const;
     /// For live files: whatever happens, the file has its old content or all of the new one.
