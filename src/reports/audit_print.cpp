@@ -178,6 +178,7 @@ void ConfirmAndPurgeAuditLog(BatchFrame& frame, const LogFiles& names) {
         return;
     frame.station.files.Remove(names.data);
     frame.station.files.Remove(names.index);
+    frame.station.files.SyncDirectory();  // Or a power cut could bring back entries that have been printed.
 }
 
 /// Gives usable values to the members that a menu may have left unset.

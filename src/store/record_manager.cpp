@@ -370,16 +370,12 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
     ManagerHeader header = MarkedHeader();
     ManagerHeader logHeader = log.MarkedHeader();
     const SaveRecord save{.job = std::string{job},
-                          .file = definition_.name,
-                          .recordLength = change.image.size(),
                           .recordNumber = change.recordNumber,
-                          .changeCount = ChangeCountOf(header),
-                          .image = change.image,
+                          .before = Stored(change.recordNumber),
+                          .after = change.image,
                           .companion = log.definition_.name,
-                          .companionRecordLength = static_cast<std::size_t>(log.definition_.recordLength),
                           .companionSize = logOffset,
                           .entries = std::string{entries}};
-    const std::string saveName = SaveRecord::NameFor(definition_.name);
 
     // Up to the save record, a failure leaves the files as they were.
     try {
@@ -389,13 +385,16 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
         data_.Claim(OffsetOf(change.recordNumber) + change.image.size());
         log.data_.Claim(logOffset + entries.size());
         WriteMark(header);
-        File record = files_.Open(saveName, OpenMode::Replace);
-        record.Write(0, save.Text());
-        record.Sync();
+        File draft = files_.Open(kSaveRecordDraft, OpenMode::Replace);
+        draft.Write(0, save.Text());
+        draft.Sync();
+        files_.Rename(kSaveRecordDraft, kSaveRecord);
         files_.SyncDirectory();  // Or a host that goes down could keep the writes and lose the record.
     } catch (const ProgramError& error) {
-        files_.RemoveQuietly(saveName);
-        if (files_.Exists(saveName)) throw SaveLeft(error, job);
+        files_.RemoveQuietly(kSaveRecordDraft);
+        files_.RemoveQuietly(kSaveRecord);
+        // A record that came back after a power cut would find the books as it expects, and complete them.
+        if (files_.Exists(kSaveRecord) || !SyncDirectoryQuietly()) throw SaveLeft(error, job);
         if (changes.file().size() != oldIndexSize) changes.file().Truncate(oldIndexSize);
         if (logChanges.file().size() != oldLogIndexSize) logChanges.file().Truncate(oldLogIndexSize);
         WriteMark(seenHeader_);
@@ -409,14 +408,31 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
         changes.Flush();
         logChanges.Flush();
         for (File* file : {&data_, &log.data_, &changes.file(), &logChanges.file()}) file->Sync();
-        files_.Remove(saveName);
-        // Not flushed, as in `StoreRecord`.
+        files_.Remove(kSaveRecord);
+    } catch (const ProgramError& error) {
+        throw SaveLeft(error, job);
+    }
+    // The save is made. Should the removal be lost all the same, the record finds the save complete, and only
+    // goes; should a mark stay, the index is only rebuilt once more than it need be. Not flushed, as in
+    // `StoreRecord`.
+    SyncDirectoryQuietly();
+    try {
         header.EndWrite();
         WriteMark(header);
         logHeader.EndWrite();
         log.WriteMark(logHeader);
-    } catch (const ProgramError& error) {
-        throw SaveLeft(error, job);
+    } catch (const ProgramError&) {
+        index_.reset();
+        log.index_.reset();
+    }
+}
+
+bool RecordManager::SyncDirectoryQuietly() const {
+    try {
+        files_.SyncDirectory();
+        return true;
+    } catch (const ProgramError&) {
+        return false;
     }
 }
 

@@ -143,6 +143,7 @@ private:
     void StoreWithEntries(const Change& change, RecordManager& log, std::string_view entries,
                           std::string_view job);
     std::uint64_t OffsetOf(int recordNumber) const;
+    bool SyncDirectoryQuietly() const;
     /// The header with the mark, as the index nodes that wait in memory have it too.
     ManagerHeader MarkedHeader();
     void WriteMark(const ManagerHeader& header);

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <utility>
 
+#include "common/checksum.h"
+#include "common/station_string.h"
 #include "platform/locks.h"
 #include "records/keyed_files.h"
 #include "store/program.h"
@@ -13,8 +15,23 @@
 namespace ordax {
 namespace {
 
-constexpr std::string_view kFirstLine = "ORDAX SAVE 1\n";
-constexpr std::string_view kLastLine = "END\n";
+constexpr std::string_view kFirstLine = "ORDAX SAVE 2\n";
+/// The last line, "SUM" and the checksum of all that comes before it.
+constexpr std::string_view kSumWord = "SUM ";
+constexpr std::size_t kSumLineLength = kSumWord.size() + 16 + 1;
+constexpr std::string_view kAnySave = "save";
+
+ProgramError Damaged() {
+    return ProgramError{ErrIllegalValue, Concat("The save record ", kSaveRecord, " is damaged.")}.About(
+        kSaveRecord);
+}
+
+ProgramError Foreign() {
+    return ProgramError{ErrIllegalValue,
+                        Concat("The save record ", kSaveRecord,
+                               " does not belong to these books.  Once they are checked, it can be deleted.")}
+        .About(kSaveRecord);
+}
 
 /// Reads the next line as words, and the numbers among them.
 class Lines {
@@ -37,11 +54,12 @@ public:
     std::size_t size() const { return words_.size(); }
     const std::string& word(std::size_t i) const { return words_.at(i); }
 
-    template <typename Number>
-    bool Read(std::size_t i, Number& number) const {
+    /// False unless the word is a number from `least` to `most`.
+    bool Read(std::size_t i, std::uint64_t& number, std::uint64_t least, std::uint64_t most) const {
         const std::string& digits = word(i);
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        return error == std::errc{} && end == digits.data() + digits.size();
+        return error == std::errc{} && end == digits.data() + digits.size() && number >= least &&
+               number <= most;
     }
 
 private:
@@ -49,69 +67,162 @@ private:
     std::vector<std::string> words_;
 };
 
-bool IsLive(const SaveRecord& save, const FileDefinition& file, const Files& files) {
-    if (save.recordLength != static_cast<std::size_t>(file.recordLength)) return false;
-    // A save changes a record of the file, or adds the one after the last.
-    const std::uint64_t records =
-        OpenRecords(files, file.dataFile(), OpenMode::Read).size() / save.recordLength;
-    if (std::cmp_greater(save.recordNumber, records + 1)) return false;
-    // The writer's mark may not have reached the disk before the host went down. Any change since would have
-    // counted past it.
-    const std::uint32_t count = ChangeCountOf(ReadManagerHeader(files, file.indexFile()));
-    return count == save.changeCount || count + 1 == save.changeCount;
+/// A station's log, named as the programs name it.
+bool IsStationLog(std::string_view baseName) {
+    const std::string stem = AuditLogName("");
+    return baseName.starts_with(stem) && IsStationCode(baseName.substr(stem.size())) &&
+           baseName == UpperCase(baseName);
 }
 
-void AddEntries(const Files& files, const SaveRecord& save) {
-    File log = OpenRecords(files, Concat(save.companion, ".DAT"), OpenMode::UpdateOrCreate);
-    const FileLock lock{log, Access::Exclusive};
-    if (log.size() < save.companionSize)
-        throw ProgramError::RecordsLost(ErrPastEndOfFile, log.name(), "is shorter than its save record says");
-    log.Truncate(save.companionSize);  // Of any piece of an entry.
-    log.Write(save.companionSize, save.entries);
-    log.Sync();
-    RebuildIndex(files, DescribeFile(files, save.companion, save.companionRecordLength));
+/// Each byte is the one from before or the one from after: a write that a power cut stopped part of the way
+/// through leaves some sectors of each.
+bool HoldsEither(std::string_view found, std::string_view before, std::string_view after) {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found[i] != before[i] && found[i] != after[i]) return false;
+    }
+    return true;
+}
+
+/// The files of a unit, open and held against other writers, and what they hold of it.
+class Unit {
+public:
+    Unit(const Files& files, const FileDefinition& master, const SaveRecord& save)
+        : files_{files},
+          master_{master},
+          save_{save},
+          data_{OpenRecords(files, master.dataFile(), OpenMode::Update)},
+          logDefinition_{DescribeFile(files, save.companion, AuditLogPattern().recordLength)} {
+        CheckSizes(master_, data_, ReadManagerHeader(files_, master_.indexFile()));
+        if (files_.Exists(logDefinition_.dataFile())) {
+            log_.emplace(OpenRecords(files_, logDefinition_.dataFile(), OpenMode::Update));
+            logLock_.emplace(*log_, Access::Exclusive);
+            CheckSizes(logDefinition_, *log_, ReadManagerHeader(files_, logDefinition_.indexFile()));
+        }
+        const std::uint64_t offset = Offset();
+        found_ = std::string(save_.after.size(), '\0');
+        data_.Read(offset, found_);
+        // An add takes the record after the last; no save reaches beyond that.
+        reachable_ = offset <= data_.size();
+        const std::uint64_t logSize = log_ ? log_->size() : 0;
+        if (logSize >= save_.companionSize) {
+            logTail_ = std::string(std::min(logSize - save_.companionSize, save_.entries.size() + 1), '\0');
+            if (log_) log_->Read(save_.companionSize, logTail_);
+            logReaches_ = true;
+        }
+    }
+
+    /// Whether the books are those that the record was written for: as the save found them, as it leaves
+    /// them, or anywhere on the way from the one to the other.
+    bool belongs() const {
+        if (!reachable_ || !logReaches_) return false;
+        const std::string_view entries = save_.entries;
+        if (logTail_.size() > entries.size()) {
+            // The save was completed, and the log has gone on since. Only a master as the save left it tells
+            // that nothing has changed the record after it.
+            return std::string_view{logTail_}.starts_with(entries) && found_ == save_.after;
+        }
+        return entries.starts_with(logTail_) && HoldsEither(found_, save_.before, save_.after);
+    }
+
+    /// Carries out what remains, and rebuilds both indexes, each of which is on the disk before the record
+    /// goes.
+    void Complete() {
+        if (found_ != save_.after) {
+            data_.Write(Offset(), save_.after);
+            data_.Sync();
+        }
+        if (logTail_.size() < save_.entries.size()) {
+            if (!log_) {
+                log_.emplace(files_.Open(logDefinition_.dataFile(), OpenMode::UpdateOrCreate));
+                logLock_.emplace(*log_, Access::Exclusive);
+            }
+            log_->Write(save_.companionSize + logTail_.size(),
+                        std::string_view{save_.entries}.substr(logTail_.size()));
+            log_->Sync();
+        }
+        RebuildIndex(files_, logDefinition_);
+        files_.SyncDirectory();
+        RebuildCheckedIndex(files_, master_);
+        files_.SyncDirectory();
+        files_.Remove(kSaveRecord);
+        files_.SyncDirectory();
+    }
+
+private:
+    std::uint64_t Offset() const {
+        return static_cast<std::uint64_t>(save_.recordNumber - 1) * save_.after.size();
+    }
+
+    const Files& files_;
+    const FileDefinition& master_;
+    const SaveRecord& save_;
+    File data_;
+    const FileDefinition logDefinition_;
+    std::optional<File> log_;
+    std::optional<FileLock> logLock_;
+    std::string found_;  ///< The master's record, with zeros for what lies past the end.
+    bool reachable_ = false;
+    std::string logTail_;  ///< The log from the size that the record gives, up to one byte past the entries.
+    bool logReaches_ = false;
+};
+
+/// Does `work`, whose failures leave the save to be completed later.
+template <typename Work>
+auto UntilLeft(std::string_view job, Work work) {
+    try {
+        return work();
+    } catch (const ProgramError& error) {
+        throw SaveLeft(error, job);
+    }
 }
 
 }  // namespace
 
 std::string SaveRecord::Text() const {
-    return Concat(kFirstLine, "JOB ", job, '\n',  //
-                  "FILE ", file, ' ', std::to_string(recordLength), ' ', std::to_string(recordNumber), ' ',
-                  std::to_string(changeCount), '\n',  //
-                  "ENTRIES ", companion, ' ', std::to_string(companionRecordLength), ' ',
-                  std::to_string(companionSize), ' ', std::to_string(entries.size()), '\n',  //
-                  image, entries, kLastLine);
+    const std::string text = Concat(
+        kFirstLine, "JOB ", job, '\n',  //
+        "FILE ", MasterFile().name, ' ', std::to_string(after.size()), ' ', std::to_string(recordNumber),
+        '\n', "ENTRIES ", companion, ' ', std::to_string(AuditLogPattern().recordLength), ' ',
+        std::to_string(companionSize), ' ', std::to_string(entries.size()), '\n',  //
+        before, after, entries);
+    return Concat(text, kSumWord, ChecksumText(ChecksumOf(text)), '\n');
 }
 
-std::optional<SaveRecord> SaveRecord::Parse(std::string_view text) {
-    if (!text.starts_with(kFirstLine) || !text.ends_with(kLastLine)) return std::nullopt;
-    Lines lines{text.substr(kFirstLine.size())};
+SaveRecord SaveRecord::Parse(std::string_view text) {
+    // First what a torn or changed record cannot pass, then what a forged one might still get wrong.
+    if (text.size() < kFirstLine.size() + kSumLineLength || !text.ends_with('\n')) throw Damaged();
+    const std::string_view sumLine = text.substr(text.size() - kSumLineLength);
+    const std::string_view body = text.substr(0, text.size() - kSumLineLength);
+    const std::optional<std::uint64_t> sum = ChecksumFromText(sumLine.substr(kSumWord.size(), 16));
+    if (!sumLine.starts_with(kSumWord) || !sum || *sum != ChecksumOf(body) || !body.starts_with(kFirstLine))
+        throw Damaged();
+
+    const FileDefinition& master = MasterFile();
+    const auto recordLength = static_cast<std::uint64_t>(master.recordLength);
+    const auto entryLength = static_cast<std::uint64_t>(AuditLogPattern().recordLength);
+    constexpr std::uint64_t kMost = kMaxRecords;
+    Lines lines{body.substr(kFirstLine.size())};
     SaveRecord save;
-    std::size_t entryBytes = 0;
-    if (!lines.Next("JOB")) return std::nullopt;
-    for (std::size_t i = 0; i < lines.size(); ++i) save.job += (i == 0 ? "" : " ") + lines.word(i);
-    if (!lines.Next("FILE") || lines.size() != 4 || !lines.Read(1, save.recordLength) ||
-        !lines.Read(2, save.recordNumber) || !lines.Read(3, save.changeCount) || save.recordNumber < 1)
-        return std::nullopt;
-    save.file = lines.word(0);
-    if (!lines.Next("ENTRIES") || lines.size() != 4 || !lines.Read(1, save.companionRecordLength) ||
-        !lines.Read(2, save.companionSize) || !lines.Read(3, entryBytes))
-        return std::nullopt;
+    std::uint64_t length = 0, number = 0, logLength = 0, entryBytes = 0;
+    if (!lines.Next("JOB") || lines.size() == 0) throw Damaged();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        save.job += Concat(i == 0 ? "" : " ", Printable(lines.word(i)));
+    if (!lines.Next("FILE") || lines.size() != 3 || lines.word(0) != master.name ||
+        !lines.Read(1, length, recordLength, recordLength) || !lines.Read(2, number, 1, kMost))
+        throw Damaged();
+    save.recordNumber = static_cast<int>(number);
+    if (!lines.Next("ENTRIES") || lines.size() != 4 || !IsStationLog(lines.word(0)) ||
+        !lines.Read(1, logLength, entryLength, entryLength) ||
+        !lines.Read(2, save.companionSize, 0, kMost * entryLength) || save.companionSize % entryLength != 0 ||
+        !lines.Read(3, entryBytes, entryLength, kMost * entryLength) || entryBytes % entryLength != 0)
+        throw Damaged();
     save.companion = lines.word(0);
-    const std::string_view bytes = lines.rest().substr(0, lines.rest().size() - kLastLine.size());
-    if (!IsBareName(save.file) || !IsBareName(save.companion) ||
-        bytes.size() != save.recordLength + entryBytes)
-        return std::nullopt;
-    save.image = bytes.substr(0, save.recordLength);
-    save.entries = bytes.substr(save.recordLength);
+    const std::string_view bytes = lines.rest();
+    if (bytes.size() != 2 * recordLength + entryBytes) throw Damaged();
+    save.before = bytes.substr(0, recordLength);
+    save.after = bytes.substr(recordLength, recordLength);
+    save.entries = bytes.substr(2 * recordLength);
     return save;
-}
-
-std::uint32_t ChangeCountOf(const ManagerHeader& header) {
-    std::uint32_t count = 0;
-    for (auto digit = header.changeCount.rbegin(); digit != header.changeCount.rend(); ++digit)
-        count = count << 8 | *digit;
-    return count;
 }
 
 ProgramError SaveLeft(const ProgramError& error, std::string_view job) {
@@ -119,42 +230,31 @@ ProgramError SaveLeft(const ProgramError& error, std::string_view job) {
         .About(error.file());
 }
 
-bool IsSavePending(const Files& files) { return files.Exists(SaveRecord::NameFor(MasterFile().name)); }
+bool IsSavePending(const Files& files) { return files.Exists(kSaveRecord) || files.Exists(kSaveRecordDraft); }
 
-std::optional<std::string> CompleteSave(const Files& files, const FileDefinition& file) {
-    const std::string name = SaveRecord::NameFor(file.name);
-    if (!files.Exists(name)) return std::nullopt;
-    // A record that its writer did not finish, or one of a save that was completed, has nothing to add.
-    std::optional<SaveRecord> save = SaveRecord::Parse(files.ReadAll(name));
-    if (save && !IsLive(*save, file, files)) save.reset();
-    if (save) {
-        File data = OpenRecords(files, file.dataFile(), OpenMode::Update);
-        data.Write(static_cast<std::uint64_t>(save->recordNumber - 1) * save->recordLength, save->image);
-        data.Sync();
-        AddEntries(files, *save);
-    }
-    files.Remove(name);
-    files.SyncDirectory();
-    if (!save) return std::nullopt;
-    return save->job;
+std::optional<std::string> CompleteSave(const Files& files, const FileDefinition& master) {
+    // A draft is of a save whose writer died before anything of the books changed.
+    files.RemoveQuietly(kSaveRecordDraft);
+    const std::optional<std::string> text =
+        UntilLeft(kAnySave, [&] { return files.ReadIfThere(kSaveRecord); });
+    if (!text) return std::nullopt;  // Its writer has finished meanwhile.
+    const SaveRecord save = SaveRecord::Parse(*text);
+    std::optional<Unit> unit;
+    UntilLeft(save.job, [&] { unit.emplace(files, master, save); });
+    if (!unit->belongs()) throw Foreign();
+    UntilLeft(save.job, [&] { unit->Complete(); });
+    return save.job;
 }
 
 std::optional<std::string> CompleteSaves(const Files& files) {
     if (!IsSavePending(files)) return std::nullopt;
     const FileDefinition& master = MasterFile();
-    // Read first only to name the job, should it fail: the record itself is read once its writer, if it was
-    // at work, is done.
-    const std::optional<SaveRecord> save = SaveRecord::Parse(files.ReadAll(SaveRecord::NameFor(master.name)));
-    try {
-        const File data = OpenRecords(files, master.dataFile(), OpenMode::Update);
-        const FileLock lock{data, Access::Exclusive};
-        const FileDefinition file = DescribeFile(files, master.name, master.recordLength);
-        std::optional<std::string> job = CompleteSave(files, file);
-        if (job) RebuildIndex(files, file);
-        return job;
-    } catch (const ProgramError& error) {
-        throw SaveLeft(error, save ? save->job : "save");
-    }
+    const File data =
+        UntilLeft(kAnySave, [&] { return OpenRecords(files, master.dataFile(), OpenMode::Update); });
+    const FileLock lock{data, Access::Exclusive};
+    const FileDefinition file =
+        UntilLeft(kAnySave, [&] { return DescribeFile(files, master.name, master.recordLength); });
+    return CompleteSave(files, file);
 }
 
 }  // namespace ordax

@@ -1,11 +1,16 @@
-// How a change of one keyed file and the records that another takes at its end with it become one unit,
-// as a charge and its entries in the station's log do.
+// How a change of a charge and the entries that the station's log takes at its end with it become one unit.
 //
-// The writer marks the first file's index, and then writes and flushes the save record `<file>.SAV`, which
-// holds all of the unit, before anything else reaches the disk. It removes the record once all is on the
-// disk, and only then takes the mark away. Whoever finds the mark without its writer rebuilds the index, and
-// `RebuildIndex` first completes the save: each of its steps can be repeated. Every program also completes
-// the saves that it finds as it takes the books, before it reads either file.
+// The writer marks the master's index and writes the save record `MBMASTER.SAV`, which holds all of the unit:
+// the record before and after, and the entries. It writes it aside, flushes it and renames it into place, so
+// that under its own name a record is always whole, and then flushes the directory. Only then does anything
+// of the books change. It removes the record, and flushes that, once all is on the disk, and only then takes
+// the mark away.
+//
+// Whoever finds the record completes the unit, but only over the books that it was written for: the master's
+// record must hold the image from before the change or the one after it (or a mix of the two, as a write cut
+// off by a power cut leaves it), and the log, from the size that the record gives, nothing, a piece of the
+// entries or all of them. Anything else, a restored backup or later work, is refused and left as it is, and
+// so is a record that is damaged. Each step of a completion can be repeated.
 #pragma once
 
 #include <cstdint>
@@ -17,41 +22,39 @@
 
 namespace ordax {
 
+inline constexpr std::string_view kSaveRecord = "MBMASTER.SAV";
+
 struct SaveRecord {
-    std::string job;   ///< What the operator is told was completed: "save of a charge".
-    std::string file;  ///< The base name of the file whose record changes.
-    std::size_t recordLength = 0;
+    std::string job;  ///< What the operator is told was completed: "save of a charge".
     int recordNumber = 0;
-    /// The change count of the file's index while its writer's mark is on it. A save that was completed and
-    /// then overtaken by other changes has a lower one.
-    std::uint32_t changeCount = 0;
-    std::string image;      ///< The record as it is to be: all zeros for a delete.
-    std::string companion;  ///< The base name of the file that takes the entries.
-    std::size_t companionRecordLength = 0;
+    std::string before;               ///< The master's record as it was: all zeros for an add.
+    std::string after;                ///< As it is to be: all zeros for a delete.
+    std::string companion;            ///< The base name of the station's log, which takes the entries.
     std::uint64_t companionSize = 0;  ///< Its size before the entries.
     std::string entries;              ///< Their records, one after the other.
 
-    static std::string NameFor(std::string_view baseName) { return Concat(baseName, ".SAV"); }
     std::string Text() const;
-    /// Nothing for a record that its writer did not finish.
-    static std::optional<SaveRecord> Parse(std::string_view text);
+    /// Raises the error of a damaged record unless the text is one that a writer finished, for the master
+    /// and a station's log, with numbers that fit them.
+    static SaveRecord Parse(std::string_view text);
 };
 
-std::uint32_t ChangeCountOf(const ManagerHeader& header);
+/// Where the record is written before it is renamed into place.
+inline constexpr std::string_view kSaveRecordDraft = "MBMASTER.SAV.TMP";
 
 /// The error of a save whose record is on the disk, so that whoever finds the record will complete it.
 ProgramError SaveLeft(const ProgramError& error, std::string_view job);
 
-/// Whether a save record lies in the data directory. Only the master's changes take entries with them, so
-/// its record is the one there can be; any other file that ends in .SAV is not ours.
+/// Whether a save record, or a draft of one, lies in the data directory.
 bool IsSavePending(const Files& files);
 
-/// Completes the save of `file` that a writer left, if there is one, and removes its record. Returns the
-/// job. The caller keeps writers away from the file.
-std::optional<std::string> CompleteSave(const Files& files, const FileDefinition& file);
+/// Completes the save that a writer of the master left, if there is one, and rebuilds the indexes of the
+/// master and the log. Returns its job. The caller keeps writers away from the master, whose definition
+/// `master` is. A record that is damaged or that does not belong to these books is refused with an error that
+/// names it, and nothing is changed; any other failure raises a `SaveLeft` error.
+std::optional<std::string> CompleteSave(const Files& files, const FileDefinition& master);
 
-/// Completes the save left in the data directory, while writers of the master wait. Returns its job, if
-/// one was completed. Raises `SaveLeft` errors.
+/// `CompleteSave`, while writers of the master wait.
 std::optional<std::string> CompleteSaves(const Files& files);
 
 }  // namespace ordax

@@ -139,28 +139,29 @@ TEST(SaveCutOff, IsReportedAtTheMenuOfTheNextProgramToStart) {
     EXPECT_EQ(office.Records<AuditRecord>("MBLOGA01.DAT").size(), 2);
 }
 
-TEST(SaveCutOff, LeftFromASaveThatWasCompletedOrMadeUpChangesNothing) {
+TEST(SaveCutOff, LeftFromASaveThatWasCompletedOrMadeUpIsRefusedAndChangesNothing) {
     const Office office;
     std::vector<std::string> records;
     Operator clerk{office, {.program = "CHGENTRY"}};
     clerk.Type(kChange.prepare).SetGate([&](Change change, std::string_view name) {
-        if (change == Change::Remove && name == "MBMASTER.SAV") records.push_back(office.Read(name));
+        if (change == Change::Remove && name == kSaveRecord) records.push_back(office.Read(name));
     });
     clerk.Type(kChange.key + "<F2>" + Pass(6) + "b<F9><Esc><Esc>");
     ASSERT_EQ(records.size(), 2);
     ASSERT_EQ(office.Records<AuditRecord>("MBLOGA01.DAT").size(), 4);
     const Books after{office};
     // The last save, as if it were of a record far past the end.
-    std::optional<SaveRecord> madeUp = SaveRecord::Parse(records.back());
-    ASSERT_TRUE(madeUp);
-    madeUp->recordNumber = 40000;
+    SaveRecord madeUp = SaveRecord::Parse(records.back());
+    madeUp.recordNumber = 40000;
 
-    for (const std::string& left : {records.front(), madeUp->Text()}) {
-        office.Write("MBMASTER.SAV", left);
+    const std::pair<std::string, std::string_view> kLeft[] = {
+        {records.front(), "does not belong to these books"}, {madeUp.Text(), "is damaged"}};
+    for (const auto& [left, words] : kLeft) {
+        office.Write(kSaveRecord, left);
         const Operator next{office};
-        EXPECT_THAT(next, testing::Not(Shows("interrupted")));
+        EXPECT_THAT(next, Shows(Concat("The save record MBMASTER.SAV ", words)));
         EXPECT_EQ(Books{office}, after);
-        EXPECT_FALSE(IsSavePending(office.files()));
+        EXPECT_EQ(office.Read(kSaveRecord), left);
     }
 }
 
@@ -184,17 +185,66 @@ TEST(SaveCutOff, ThatCannotBeCompletedIsNeverSaidToHaveBeenCompletedElsewhere) {
     EXPECT_TRUE(IsSavePending(office.files()));
 }
 
+TEST(SaveRecord, IsWrittenAsideAndEachStepOfItIsOnTheDiskBeforeTheNext) {
+    const Office office;
+    Operator clerk{office, {.program = "CHGENTRY"}};
+    std::vector<std::string> steps;
+    clerk.Type(kChange.prepare).SetGate([&](Change change, std::string_view name) {
+        if (!name.starts_with("MBMASTER.SAV") && !(change == Change::Flush && name.empty())) return;
+        constexpr std::array kVerbs{"create ", "write ", "flush ", "rename to ", "remove ", "check "};
+        steps.push_back(Concat(kVerbs.at(static_cast<std::size_t>(change)), name.empty() ? "/" : name));
+    });
+    clerk.Type(kChange.key);
+    EXPECT_THAT(steps, testing::ElementsAre("create MBMASTER.SAV.TMP", "write MBMASTER.SAV.TMP",
+                                            "flush MBMASTER.SAV.TMP", "rename to MBMASTER.SAV", "flush /",
+                                            "remove MBMASTER.SAV", "flush /"));
+}
+
+/// Gives the index back the bytes that it had, as a host that went down before they reached the disk can.
+void LoseWrites(const Office& office, std::string_view name, const std::string& bytes) {
+    office.files().Open(name, OpenMode::Update).Write(0, bytes);
+    office.files().Open(name, OpenMode::Update).Truncate(bytes.size());
+}
+
+TEST(SaveCutOff, WhoseCompletionIsCutOffAnywhereIsCompletedByTheNext) {
+    const Save& kDelete = kSaves[2];
+    int cut = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const Office office;
+        Operator clerk{office, {.program = "CHGENTRY"}};
+        clerk.Type(kDelete.prepare);
+        const std::string index = office.Read("MBMASTER.IDX");
+        clerk.SetGate(DeathBefore(Change::Remove, "MBMASTER.SAV")).Type(kDelete.key);
+        ASSERT_TRUE(clerk.died());
+        // The delete in the index, and the writer's mark, were lost with the host.
+        LoseWrites(office, "MBMASTER.IDX", index);
+
+        if (!Operator{office, {.gate = DeathAt(nth)}}.died()) break;
+        ++cut;
+        const Operator next{office};
+        EXPECT_THAT(next, IsIn("ORDMENU"));
+        EXPECT_FALSE(IsSavePending(office.files()));
+        EXPECT_NO_THROW(CheckKeyedFile(office.files(), MasterFile()));
+        EXPECT_NO_THROW(CheckKeyedFile(office.files(), LogFile()));
+        EXPECT_EQ(office.Records<AuditRecord>("MBLOGA01.DAT").size(), 1);
+    }
+    EXPECT_GT(cut, 5);
+}
+
 TEST(SaveRecord, IsOnlyTheMastersAndOtherFilesEndingSoAreLeftAlone) {
     const Office office;
     office.Write("NOTES.SAV", "Call the printer on Monday.\n");
-    office.Write("CLIENT.SAV", "ORDAX SAVE 1\n");
+    office.Write("CLIENT.SAV", office.Read("CLIENT.DAT"));
     Operator clerk{office};
     EXPECT_THAT(clerk, testing::Not(Shows("interrupted")));
+    clerk.Type("I");
+    EXPECT_THAT(clerk, Shows("Indexes rebuilt."));
     clerk.Type("1");
     EXPECT_THAT(clerk, IsIn("CHGENTRY"));
     EXPECT_FALSE(IsSavePending(office.files()));
     EXPECT_EQ(office.Read("NOTES.SAV"), "Call the printer on Monday.\n");
-    EXPECT_EQ(office.Read("CLIENT.SAV"), "ORDAX SAVE 1\n");
+    EXPECT_EQ(office.Read("CLIENT.SAV"), office.Read("CLIENT.DAT"));
 }
 
 }  // namespace

@@ -154,8 +154,14 @@ TEST(AuditList, OnlyYesAfterAWholePrintDeletesTheLogAndChargeEntryThenStartsANew
     }
     EXPECT_EQ(office.Read(kLog), log);
 
+    std::vector<std::string> removals;
+    clerk.SetGate([&](Change change, std::string_view name) {
+        if (change == Change::Remove || change == Change::Flush) removals.push_back(Concat(name, "."));
+    });
     EXPECT_THAT(clerk.Type("y<Enter>"), IsIn("ORDMENU"));
     EXPECT_FALSE(office.files().Exists(kLog) || office.files().Exists(kLogIndex));
+    // Flushed, or a power cut could bring back what has been printed.
+    EXPECT_THAT(removals, ElementsAre("MBLOGA01.DAT.", "MBLOGA01.IDX.", "."));
     DeleteACharge(clerk);
     EXPECT_THAT(Column(office.Print("AUDITPR", "P"), "C-00", 25, 42), ElementsAre("C-002"));
 }

@@ -1,0 +1,352 @@
+// The save record that a dead station leaves completes only the books that it was written for. Over a
+// restored backup, over later work, or when it is torn or damaged, the real programs refuse the books, naming
+// the record, and change nothing.
+#include <csignal>
+#include <cstdlib>
+
+#include "common/checksum.h"
+#include "records/keyed_files.h"
+#include "store/save_record.h"
+#include "support/office.h"
+#include "support/terminal_driver.h"
+
+namespace ordax::test {
+namespace {
+
+constexpr std::string_view kMenu = "<Esc>=Leave";
+constexpr std::string_view kTracer = "/usr/bin/strace";
+constexpr std::string_view kForeign = "MBMASTER.SAV does not belong to these books";
+constexpr std::string_view kDamaged = "The save record MBMASTER.SAV is damaged.";
+constexpr std::string_view kCompleted = "An interrupted save of a charge has been completed.";
+
+/// From the menu, a change of the description of BF-2001 to `text`, saved; back at the menu.
+std::string ChangeTo(std::string_view text) {
+    return Concat("1<F4><Enter>BF-2001<F9><F2><Enter><Enter><Enter><Enter><Enter><Enter>", text,
+                  "<F9><Esc><Esc>");
+}
+const std::string kDelete = "1<F4><Enter>BF-2001<F9><F3>y<Enter><Esc>";
+const std::string kAdd =
+    "1<F1>12<Enter>NEW-1<Enter>newspaper<Enter><Enter><Enter>c<Enter><Enter>Spots"
+    "<Enter><Enter><Enter><Enter><Enter><Enter>1000<Enter><F9><Esc><Esc>";
+
+/// Every file of the books, without the save record.
+std::map<std::string, std::string> Books(const Office& office) {
+    std::map<std::string, std::string> books = office.Snapshot("");
+    books.erase(std::string{kSaveRecord});
+    return books;
+}
+
+/// Keys that lead from the menu back to it, and what is shown once they have.
+struct Keys {
+    std::string keys;
+    std::string_view shown = kMenu;  ///< Nothing for keys after which the screen stays as it was.
+};
+
+/// Starts the menu, types each piece of keys, and leaves. Returns the screen that the menu showed first.
+std::string Session(const Office& office, std::initializer_list<Keys> pieces = {}) {
+    TerminalDriver terminal{{"ordax", "--data", office.path()}};
+    terminal.Await(kMenu);
+    const std::string first = terminal.screenText();
+    for (const auto& [keys, shown] : pieces) {
+        if (shown.empty()) {
+            terminal.TypeUnseen(keys);
+        } else {
+            terminal.Step(keys, shown);
+        }
+    }
+    terminal.Type("<Esc>");
+    EXPECT_EQ(terminal.AwaitExit(), 0);
+    return first;
+}
+
+/// Types `keys` from the menu, and is killed at the flush of the directory that puts the save record in
+/// place: the record is on the disk, and nothing of the books has changed yet.
+void LeaveSave(const Office& office, std::string_view keys) {
+    TerminalDriver terminal{{std::string{kTracer}, "-f", "-o", "/dev/null", "-E",
+                             "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=fsync", "-e",
+                             "inject=fsync:signal=SIGKILL:when=1", ProgramFolderOfBuild() + "ordax", "--data",
+                             office.path()}};
+    terminal.Await(kMenu).Type(keys);
+    EXPECT_EQ(terminal.AwaitExit(), 128 + SIGKILL);
+    ASSERT_TRUE(office.files().Exists(kSaveRecord));
+}
+
+/// `cp -a FROM/. TO/`, as an operator copies a data directory, or restores one over the files that are there.
+void CopyInto(const std::string& from, const std::string& to) {
+    ASSERT_EQ(std::system(Concat("cp -a ", from, ". ", to).c_str()), 0);
+}
+
+class LeftSave : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system(Concat(kTracer, " -o /dev/null true 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "This host lets no program trace another.";
+    }
+};
+
+struct Restore {
+    const char* name;
+    std::vector<Keys> afterBackup;  ///< Sessions between the backup and the save that dies.
+    std::string save;
+};
+
+void PrintTo(const Restore& restore, std::ostream* stream) { *stream << restore.name; }
+
+class LeftSaveOverABackup : public LeftSave, public testing::WithParamInterface<Restore> {};
+
+TEST_P(LeftSaveOverABackup, IsRefusedAndTheRestoredBooksStayAsTheBackupHoldsThem) {
+    const Restore& restore = GetParam();
+    const Office office;
+    const TemporaryFolder backup;
+    CopyInto(office.path(), backup.path());
+    for (const Keys& keys : restore.afterBackup) Session(office, {keys});
+    LeaveSave(office, restore.save);
+    const SaveRecord left = SaveRecord::Parse(office.Read(kSaveRecord));
+
+    CopyInto(backup.path(), office.path());
+    const auto restored = Books(office);
+    // The backup holds BF-2001 at the record that the save changes: it deletes it, or adds over it.
+    const auto charges = office.Records(MasterFile());
+    ASSERT_GE(charges.size(), left.recordNumber);
+    EXPECT_EQ(TrimRight(charges.at(left.recordNumber - 1).contractNumber), "BF-2001");
+
+    // The menu, and the program that it would start, which sends it back.
+    EXPECT_THAT(Session(office, {{"1", ""}}), testing::HasSubstr(kForeign));
+    EXPECT_EQ(Books(office), restored);
+    EXPECT_TRUE(office.files().Exists(kSaveRecord));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LeftSaveOverABackup,
+    testing::Values(Restore{"ByADelete", {{ChangeTo("h")}, {"I", "Indexes rebuilt."}}, kDelete},
+                    Restore{"ByAnAddThatReusesARecord", {{kDelete}}, kAdd}),
+    [](const auto& info) { return info.param.name; });
+
+class OldSaveRecord : public LeftSave, public testing::WithParamInterface<int> {};
+
+TEST_P(OldSaveRecord, BroughtBackAfterLaterChangesIsRefusedAndRightAwayOnlyGoes) {
+    const int laterChanges = GetParam();
+    const Office office;
+    Session(office, {{ChangeTo("a")}});
+    LeaveSave(office, ChangeTo("b"));
+    const std::string left = office.Read(kSaveRecord);
+    EXPECT_THAT(Session(office), testing::HasSubstr(kCompleted));
+    ASSERT_FALSE(office.files().Exists(kSaveRecord));
+    for (int change = 0; change < laterChanges; ++change)
+        Session(office, {{ChangeTo(std::string(1, 'c' + change))}});
+    const auto books = Books(office);
+
+    // As a backup taken while it lay there could bring it back.
+    office.Write(kSaveRecord, left);
+    const std::string screen = Session(office);
+    EXPECT_EQ(Books(office), books);
+    if (laterChanges == 0) {
+        EXPECT_FALSE(office.files().Exists(kSaveRecord));
+    } else {
+        EXPECT_THAT(screen, testing::HasSubstr(kForeign));
+        EXPECT_TRUE(office.files().Exists(kSaveRecord));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, OldSaveRecord, testing::Values(0, 1, 2, 3));
+
+// Damaged records
+
+/// The record with its checksum made good again, so that only the other checks can find what is wrong.
+std::string Signed(std::string_view text) {
+    const std::string_view body = text.substr(0, text.rfind("SUM "));
+    return Concat(body, "SUM ", ChecksumText(ChecksumOf(body)), '\n');
+}
+
+/// The record with word `index` of the line that begins with `keyword` made `value`, and signed again.
+std::string WithWord(std::string_view record, std::string_view keyword, std::size_t index,
+                     std::string_view value) {
+    const std::size_t begin = record.find(Concat('\n', keyword, ' ')) + 1;
+    const std::size_t end = record.find('\n', begin);
+    std::vector<std::string_view> words = Split(record.substr(begin, end - begin), ' ');
+    words.at(index) = value;
+    std::string line;
+    for (const std::string_view word : words) line += Concat(line.empty() ? "" : " ", word);
+    return Signed(Concat(record.substr(0, begin), line, record.substr(end)));
+}
+
+/// The offset in the record of the first byte after `marker`.
+std::size_t After(std::string_view text, std::string_view marker) {
+    return text.find(marker) + marker.size();
+}
+
+std::string Flipped(std::string text, std::size_t at) {
+    text.at(at) = static_cast<char>(text.at(at) ^ 0x01);
+    return text;
+}
+
+struct Damage {
+    std::string name;
+    /// From the record and the number of records in the master.
+    std::function<std::string(const std::string& record, int charges)> damage;
+    std::string_view named = kDamaged;  ///< What the menu says of the record.
+};
+
+std::vector<Damage> Cuts() {
+    const auto cutAt = [](std::string name, std::function<std::size_t(std::string_view)> at) {
+        return Damage{std::move(name),
+                      [at](const std::string& record, int) { return record.substr(0, at(record)); }};
+    };
+    const auto header = [](std::string_view record) { return After(record, "\nENTRIES "); };
+    const auto images = [header](std::string_view record) { return record.find('\n', header(record)) + 1; };
+    return {
+        cutAt("ToNothing", [](std::string_view) { return 0; }),
+        cutAt("InTheFirstLine", [](std::string_view) { return 5; }),
+        cutAt("AfterTheFirstLine", [](std::string_view record) { return After(record, "\n"); }),
+        cutAt("InTheJob", [](std::string_view record) { return After(record, "JOB save"); }),
+        cutAt("InTheFileLine", [](std::string_view record) { return After(record, "FILE MB"); }),
+        cutAt("InTheEntriesLine", header),
+        cutAt("InTheRecordBefore", [images](std::string_view record) { return images(record) + 100; }),
+        cutAt("InTheRecordAfter", [images](std::string_view record) { return images(record) + 500; }),
+        cutAt("InTheEntries", [images](std::string_view record) { return images(record) + 1000; }),
+        cutAt("BeforeTheChecksum", [](std::string_view record) { return record.rfind("SUM "); }),
+        cutAt("InTheChecksum", [](std::string_view record) { return record.rfind("SUM ") + 10; }),
+        cutAt("ByItsLastByte", [](std::string_view record) { return record.size() - 1; }),
+    };
+}
+
+std::vector<Damage> Flips() {
+    const auto flipAt = [](std::string name, std::function<std::size_t(std::string_view)> at) {
+        return Damage{std::move(name),
+                      [at](const std::string& record, int) { return Flipped(record, at(record)); }};
+    };
+    const auto images = [](std::string_view record) {
+        return record.find('\n', After(record, "\nENTRIES ")) + 1;
+    };
+    return {
+        flipAt("TheFirstLine", [](std::string_view) { return 7; }),
+        flipAt("TheJob", [](std::string_view record) { return After(record, "JOB "); }),
+        flipAt("TheFile", [](std::string_view record) { return After(record, "FILE "); }),
+        flipAt("TheRecordLength", [](std::string_view record) { return After(record, "FILE MBMASTER "); }),
+        flipAt("TheRecordNumber",
+               [](std::string_view record) { return record.find('\n', After(record, "FILE ")) - 1; }),
+        flipAt("TheLog", [](std::string_view record) { return After(record, "ENTRIES "); }),
+        flipAt("TheLogsRecordLength",
+               [](std::string_view record) { return After(record, "ENTRIES MBLOGA01 "); }),
+        flipAt("TheLogsSize", [](std::string_view record) { return After(record, "ENTRIES MBLOGA01 484 "); }),
+        flipAt("TheEntryBytes", [images](std::string_view record) { return images(record) - 2; }),
+        flipAt("TheRecordBefore", [images](std::string_view record) { return images(record) + 40; }),
+        flipAt("TheRecordAfter", [images](std::string_view record) { return images(record) + 476 + 40; }),
+        flipAt("TheEntries", [images](std::string_view record) { return images(record) + 2 * 476 + 40; }),
+        flipAt("TheChecksum", [](std::string_view record) { return record.size() - 2; }),
+    };
+}
+
+Damage Word(std::string name, std::string_view keyword, std::size_t index, std::string value) {
+    return {std::move(name), [keyword, index, value](const std::string& record, int) {
+                return WithWord(record, keyword, index, value);
+            }};
+}
+
+constexpr std::string_view kAllBits = "18446744073709551615";
+
+std::vector<Damage> Numbers() {
+    const auto logSize = [](const std::string& record, int more) {
+        return WithWord(record, "ENTRIES", 3, std::to_string(SaveRecord::Parse(record).companionSize + more));
+    };
+    return {
+        Word("RecordNumberZero", "FILE", 3, "0"),
+        Word("RecordNumberPastTheLargestFile", "FILE", 3, "32768"),
+        Word("RecordNumberOfAllBits", "FILE", 3, std::string{kAllBits}),
+        Word("RecordNumberThatOverflows", "FILE", 3, "18446744073709551620"),
+        Word("RecordNumberNegative", "FILE", 3, "-4"),
+        Word("RecordNumberWithASign", "FILE", 3, "+4"),
+        Word("RecordLengthOfAllBits", "FILE", 2, std::string{kAllBits}),
+        Word("LogRecordLengthOfAllBits", "ENTRIES", 2, std::string{kAllBits}),
+        {"LogSizeInsideARecord", [logSize](const std::string& record, int) { return logSize(record, 1); }},
+        Word("LogSizeOfAllBits", "ENTRIES", 3, std::string{kAllBits}),
+        Word("EntryBytesOfAllBits", "ENTRIES", 4, std::string{kAllBits}),
+        Word("NoEntryBytes", "ENTRIES", 4, "0"),
+        Word("AWordTooMany", "FILE", 3, "4 4"),
+        // Within the numbers that a file can have, but not in these books.
+        Damage{"RecordNumberOnePastTheEnd",
+               [](const std::string& record, int charges) {
+                   return WithWord(record, "FILE", 3, std::to_string(charges + 1));
+               },
+               kForeign},
+        Damage{"LogSizeOneRecordMore",
+               [logSize](const std::string& record, int) { return logSize(record, 484); }, kForeign},
+    };
+}
+
+std::vector<Damage> Names() {
+    return {
+        Word("AnotherFile", "FILE", 1, "CLIENT"),
+        Word("TheNewMaster", "FILE", 1, "MBMASNEW"),
+        Word("ANameWithABlank", "FILE", 1, "PRCAT NEW"),
+        Word("AnotherFileForTheEntries", "ENTRIES", 1, "CLIENT"),
+        Word("ALogWithAFlippedLetter", "ENTRIES", 1, "LBLOGA01"),
+        Word("ALogWithoutAStation", "ENTRIES", 1, "MBLOG"),
+        Word("ALogNamedInSmallLetters", "ENTRIES", 1, "mblogA01"),
+        Word("ALogOutsideTheDirectory", "ENTRIES", 1, "../MBLOGA01"),
+        Word("TheEntriesForANameWithABlank", "ENTRIES", 1, "PRCAT NEW"),
+    };
+}
+
+struct Damages {
+    const char* name;
+    std::vector<Damage> cases;
+};
+
+void PrintTo(const Damages& damages, std::ostream* stream) { *stream << damages.name; }
+
+class DamagedSaveRecord : public LeftSave, public testing::WithParamInterface<Damages> {};
+
+TEST_P(DamagedSaveRecord, IsNamedAndTheBooksStayAsTheyAre) {
+    const Office base;
+    Session(base, {{ChangeTo("g")}});
+    LeaveSave(base, ChangeTo("h"));
+    const std::string record = base.Read(kSaveRecord);
+    // The master written and the log not: a record that went silently would leave the two disagreeing for
+    // good.
+    const SaveRecord save = SaveRecord::Parse(record);
+    ASSERT_EQ(save.recordNumber, 4);
+    base.files()
+        .Open(MasterFile().dataFile(), OpenMode::Update)
+        .Write((save.recordNumber - 1) * save.after.size(), save.after);
+    const int charges = static_cast<int>(base.Records(MasterFile()).size());
+
+    for (const Damage& damage : GetParam().cases) {
+        SCOPED_TRACE(damage.name);
+        const Office office{Contents::Nothing};
+        CopyInto(base.path(), office.path());
+        const std::string damaged = damage.damage(record, charges);
+        ASSERT_NE(damaged, record);
+        office.Write(kSaveRecord, damaged);
+        const auto books = Books(office);
+
+        EXPECT_THAT(Session(office, {{"1", ""}}), testing::HasSubstr(damage.named));
+        EXPECT_EQ(Books(office), books);
+        EXPECT_EQ(office.Read(kSaveRecord), damaged);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedSaveRecord,
+                         testing::Values(Damages{"CutShort", Cuts()}, Damages{"WithAByteFlipped", Flips()},
+                                         Damages{"WithNumbersOutOfRange", Numbers()},
+                                         Damages{"NamingAnotherFile", Names()}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(LeftSave, ATornDraftOfTheRecordIsDeletedAndChangesNothing) {
+    const Office office;
+    Session(office, {{ChangeTo("g")}});
+    LeaveSave(office, ChangeTo("h"));
+    std::string torn = office.Read(kSaveRecord);
+    torn.replace(512, 512, 512, '\0');  // As a power cut can leave it.
+    office.files().Remove(kSaveRecord);
+    office.Write(kSaveRecordDraft, torn);
+    auto books = Books(office);
+    books.erase(std::string{kSaveRecordDraft});
+
+    EXPECT_THAT(Session(office), testing::Not(testing::HasSubstr("MBMASTER.SAV")));
+    EXPECT_FALSE(office.files().Exists(kSaveRecordDraft));
+    EXPECT_EQ(Books(office), books);
+}
+
+}  // namespace
+}  // namespace ordax::test
