@@ -4,6 +4,8 @@ namespace ordax::test {
 namespace {
 
 using testing::AllOf;
+using testing::Not;
+using testing::Value;
 
 constexpr const char* kAllApproved = "This client has all media types approved. Duplicates not allowed.";
 constexpr const char* kSomeApproved =
@@ -47,6 +49,39 @@ TEST_F(ApprovalEntry, OnlyTheClientsFirstApprovalCountsAndNotWhileItIsBeingChang
     EXPECT_THAT(clerk.Type("<F4><Enter>tv<F9><F2><Enter> <F9>"), Shows(kSomeApproved));
     clerk.Type("<Esc><F4><F9><F2><Enter> <F9>");
     EXPECT_EQ(Mid(Approvals(), 1, 16), "0025            ");
+}
+
+TEST_F(ApprovalEntry, F5ListsTheClientsTheClientsOwnMediaTypesOrTheEmployeesAndNothingForTheDate) {
+    const std::vector<std::string> clients{"0012  Birchwood Furniture Co.", "0025  Cobalt Cycle Works",
+                                           "0040  Northlight Savings Bank", "0063  Tidewater Creamery"};
+    const std::vector<std::string> typesOf25{
+        Concat(LeftJustify("GROUP A", 12), "  Spring broadcast campaign"),
+        Concat(LeftJustify("RADIO", 12), "  Radio spots"),
+        Concat(LeftJustify("TV", 12), "  Television spots")};
+    const std::vector<std::string> employees{"101  Alice Harlow", "102  Jonah Finch", "103  Mei Lindqvist"};
+    const std::vector<std::string> none;
+    const std::tuple<const char*, const char*, const std::vector<std::string>&> fields[] = {
+        {"<F1>", "Clients", clients},
+        {"25<Enter>", "Media types", typesOf25},
+        {"<Enter>", "Employees", employees},
+        {"<Enter>", "", none},  // Date approved.
+    };
+    for (const auto& [keys, title, listed] : fields) {
+        SCOPED_TRACE(title);
+        clerk.Type(Concat(keys, "<F5>"));
+        for (const std::vector<std::string>* list : {&clients, &typesOf25, &employees}) {
+            for (const std::string& line : *list)
+                EXPECT_EQ(Value(clerk, Shows(line)), list == &listed) << line;
+        }
+        EXPECT_THAT(clerk, Not(Shows("Newspaper advertising")));
+        if (listed.empty()) {
+            EXPECT_EQ(clerk.TakeBeeps(), 1);
+        } else {
+            EXPECT_THAT(clerk, Shows(title));
+            EXPECT_EQ(clerk.TakeBeeps(), 0);
+            clerk.Type("<Esc>");
+        }
+    }
 }
 
 TEST_F(ApprovalEntry, TheOverlapCheckDoesNotHideAnotherStationsChange) {

@@ -5,6 +5,7 @@ namespace {
 
 using testing::AllOf;
 using testing::Not;
+using testing::Value;
 
 class InvoiceFormatEntry : public testing::Test {
 protected:
@@ -124,6 +125,28 @@ TEST(GlNumbersEntry, TheFirstPeriodIsFreeFrom1984To2083) {
     EXPECT_EQ(clerk.TakeBeeps(), 3);
     clerk.Type("2083<F9>");
     EXPECT_EQ(BytesAt(office.Control(), 56, 75), "0012.00       072083");
+}
+
+TEST(GlNumbersEntry, F5OnEitherAccountListsEveryLedgerAccountAndOnThePeriodNothing) {
+    const Office office;
+    Operator clerk{office, {.program = "GLNENTRY"}};
+    const std::vector<std::string> accounts{"1200.00  Accounts receivable", "1250.00  Unbilled media",
+                                            "4000.00  Media billings",      "4100.00  Commission income",
+                                            "4200.00  Markup income",       "4300.00  Commission rebates",
+                                            "9000.00  Media budget (memo)"};
+    const std::tuple<const char*, const char*, bool> fields[] = {
+        {"Charges billed", "", true},
+        {"Unbilled charges", "<Enter>", true},
+        {"Billing month", "<Enter>", false},
+    };
+    for (const auto& [field, keys, lists] : fields) {
+        SCOPED_TRACE(field);
+        clerk.Type(Concat(keys, "<F5>"));
+        EXPECT_EQ(Value(clerk, Shows("General ledger accounts")), lists);
+        for (const std::string& account : accounts) EXPECT_EQ(Value(clerk, Shows(account)), lists) << account;
+        EXPECT_EQ(clerk.TakeBeeps(), lists ? 0 : 1);
+        if (lists) clerk.Type("<Esc>");
+    }
 }
 
 class StoredPeriod : public testing::Test {

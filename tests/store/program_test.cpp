@@ -1,5 +1,11 @@
 #include "store/program.h"
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/commit.h"
 #include "store/reindex.h"
 #include "support/operator.h"
@@ -8,7 +14,9 @@ namespace ordax::test {
 namespace {
 
 using testing::AllOf;
+using testing::HasSubstr;
 using testing::Not;
+using testing::StartsWith;
 
 class CommitLeftBehind : public testing::Test {
 protected:
@@ -113,6 +121,75 @@ TEST(ReadOnlyBooks, EveryProgramThatMayChangeThemSaysSoAsItStartsAndGoesBackToTh
         for (int screens = 0; screens < 3 && clerk.program() != "ORDMENU"; ++screens) clerk.Type("<Esc>");
         EXPECT_THAT(clerk, IsIn("ORDMENU")) << key;
     }
+}
+
+/// Runs `work` in a child process as a user whom the permissions of files bind: nobody, when this is root.
+/// Returns the lines that it returns.
+std::vector<std::string> AsUserBoundByPermissions(const std::function<std::vector<std::string>()>& work) {
+    std::array<int, 2> pipe{};
+    if (::pipe(pipe.data()) != 0) throw LastHostError("pipe");
+    const Descriptor reading{pipe[0]};
+    Descriptor writing{pipe[1]};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        int exitCode = 0;
+        std::string lines;
+        try {
+            for (const std::string& line : work()) lines += line + '\0';
+        } catch (const std::exception& error) {
+            lines = Concat(error.what(), '\0');
+            exitCode = 1;
+        }
+        for (std::string_view rest = lines; !rest.empty();) {
+            const ssize_t written = ::write(writing.get(), rest.data(), rest.size());
+            if (written <= 0) ::_exit(3);
+            rest.remove_prefix(written);
+        }
+        ::_exit(exitCode);
+    }
+    writing = Descriptor{};
+    std::string lines;
+    std::array<char, 4096> buffer{};
+    for (ssize_t got = 0; (got = ::read(reading.get(), buffer.data(), buffer.size())) > 0;)
+        lines.append(buffer.data(), got);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << lines;
+    std::vector<std::string> result;
+    for (std::size_t end = 0; (end = lines.find('\0')) != std::string::npos; lines.erase(0, end + 1))
+        result.push_back(lines.substr(0, end));
+    return result;
+}
+
+TEST(ReadOnlyLockFile, LetsInTheProgramsThatShareTheBooksButNotThoseThatNeedThemAlone) {
+    namespace fs = std::filesystem;
+    const Office office;
+    // Everyone may write everything but the lock file.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator{office.path()})
+        fs::permissions(entry.path(), entry.is_directory() ? fs::perms{0777} : fs::perms{0666});
+    fs::permissions(office.path(), fs::perms{0777});
+    fs::permissions(office.path(std::string{kLockFile}), fs::perms{0444});
+
+    const std::vector<std::string> seen = AsUserBoundByPermissions([&] {
+        Operator clerk{office};
+        std::vector<std::string> screens;
+        clerk.Type("1");
+        screens.push_back(Concat(clerk.program(), '\n', clerk.screenText()));
+        clerk.Type("<Esc>");
+        const auto before = office.Snapshot("");
+        clerk.Type("B<F9>");
+        screens.push_back(Concat(clerk.program(), '\n', clerk.screenText()));
+        screens.emplace_back(office.Snapshot("") == before ? "unchanged" : "changed");
+        return screens;
+    });
+    ASSERT_EQ(seen.size(), 3) << testing::PrintToString(seen);
+    EXPECT_THAT(seen[0], AllOf(StartsWith("CHGENTRY\n"), HasSubstr("<F1>=Add"), Not(HasSubstr("Error 70"))));
+    EXPECT_THAT(seen[1], AllOf(StartsWith("ORDMENU\n"), HasSubstr(kReadOnly), HasSubstr("ORDAX.LCK")));
+    EXPECT_EQ(seen[2], "unchanged");
 }
 
 }  // namespace

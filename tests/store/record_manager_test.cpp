@@ -157,6 +157,27 @@ TEST_F(ManagedFile, AWritersMarkExcusesAPieceOfANewRecordButNoLoss) {
     EXPECT_THAT(Categories{office}.All(), ElementsAre("100Media", "200Commission", "300Fees"));
 }
 
+TEST(IndexLeftMarked, IsRebuiltByTheCheckOfABatchJobAndThePieceOfARecordIsDropped) {
+    const Office office;
+    const std::string records = office.Read("CLIENT.DAT");
+    const std::string index = office.Read("CLIENT.IDX");
+    ManagerHeader marked = ReadManagerHeader(office.files(), "CLIENT.IDX");
+    marked.BeginWrite();
+    const std::pair<const char*, std::function<void()>> checks[]{
+        {"records", [&] { EXPECT_EQ(CheckRecords(office.files(), ClientFile()), IndexState::Current); }},
+        {"whole", [&] { CheckKeyedFile(office.files(), ClientFile()); }},
+    };
+    for (const auto& [name, check] : checks) {
+        SCOPED_TRACE(name);
+        // As an add leaves the file when its writer dies in the middle of the record.
+        office.Write("CLIENT.IDX", Concat(ImageOf(marked), index.substr(sizeof(ManagerHeader))));
+        office.Write("CLIENT.DAT", Concat(records, "0099Half a clie"));
+        check();
+        EXPECT_EQ(office.Read("CLIENT.DAT"), records);
+        EXPECT_EQ(office.Read("CLIENT.IDX"), index);
+    }
+}
+
 TEST_F(ManagedFile, ThatIsCutOrReplacedWhileOpenTakesNoMoreRecords) {
     Categories cut{office};
     Categories replaced{office};
