@@ -96,11 +96,12 @@ TEST_F(RealTerminal, KeysTypedWhileTheNoticeIsShownStartNothingAndCtrlCStillEnds
     EXPECT_TRUE(terminal.Restored());
 }
 
+constexpr std::string_view kHalfTyped = "Client code  1";               // The first digit of 0012.
+constexpr std::string_view kClientPrompt = "The client to be billed.";  // On the last row.
+
 TEST_F(RealTerminal, AProgramStoppedFromOutsideGivesTheTerminalBackAndOnContinuingTakesItAgain) {
-    constexpr std::string_view kHalfTyped = "Client code  1";               // The first digit of 0012.
-    constexpr std::string_view kClientPrompt = "The client to be billed.";  // On the last row.
     for (const int stop : {SIGTSTP, SIGSTOP}) {
-        TerminalDriver terminal{ordax};
+        TerminalDriver terminal{ordax, 25, 80, TerminalDriver::Start::AsJob};
         terminal.Await(kMenu).Step("1<F1>", kClientPrompt).Step("1", kHalfTyped);
         terminal.Signal(stop);
         terminal.AwaitStop();
