@@ -116,5 +116,21 @@ TEST_F(RealTerminal, AProgramStoppedFromOutsideGivesTheTerminalBackAndOnContinui
     }
 }
 
+TEST_F(RealTerminal, AStopThatNoShellCouldContinueIsDroppedAndTheProgramGoesOnAsIfContinued) {
+    // Alone, the program leads a session of its own: the host drops a stop that nobody could continue.
+    // Asleep, it would keep the books from every other station for good.
+    TerminalDriver terminal{ordax};
+    terminal.Await(kMenu).Step("1<F1>", kClientPrompt).Step("1", kHalfTyped);
+    const std::string whole = terminal.screenText();
+    terminal.Signal(SIGTSTP);
+
+    terminal.AwaitGivenBack().Await(kClientPrompt);
+    EXPECT_EQ(terminal.screenText(), whole);
+    terminal.Step("2<Enter>", "The contract or order number.");
+    EXPECT_THAT(terminal.row(3), HasSubstr("Client code  0012 Birchwood Furniture"));
+    EXPECT_EQ(terminal.Type("<Esc><Esc><Esc>").AwaitExit(), 0);
+    EXPECT_TRUE(terminal.Restored());
+}
+
 }  // namespace
 }  // namespace ordax::test
