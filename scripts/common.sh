@@ -2,7 +2,12 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Installs those of the Debian packages that are missing.
+# What `build` needs from Debian. A script names these with all else that it needs in one call of
+# need_packages, so that whoever runs it installs everything at once.
+build_packages=(g++ cmake ninja-build libncurses-dev ncurses-base)
+
+# Installs, in one go, those of the Debian packages that are missing. Without root or sudo, names them all
+# and stops.
 need_packages() {
     local missing=() package as_root=()
     for package in "$@"; do
@@ -21,9 +26,8 @@ need_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# Brings build/<preset> up to date.
+# Brings build/<preset> up to date. The script has asked for build_packages.
 build() {
-    need_packages g++ cmake ninja-build libncurses-dev ncurses-base
     (
         cd "$root"
         [[ -f build/$1/build.ninja ]] || cmake --preset "$1" --log-level WARNING >/dev/null

@@ -79,21 +79,20 @@ sigset_t SetOf(std::span<const int> numbers) {
 
 void NoteContinue(int) { rescue.continued = 1; }
 
-/// Gives the shell the terminal as we found it, then stops as the signal asks.
+/// Gives the shell the terminal as we found it, then stops as the signal asks. Where no shell watches over
+/// the process, the host drops that stop, since nobody could continue it; we never stop by other means,
+/// as a program asleep keeps its locks. Stopped and continued, or never stopped, we take the terminal back.
 void StopOnSignal(int number) {
     const int callersError = errno;
     GiveTerminalBack();
     rescue.givenBack = 1;
-    rescue.continued = 0;
     std::signal(number, SIG_DFL);
     std::raise(number);
     const sigset_t stop = SetOf(std::array{number});
-    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // Stopped here, and on from here once continued.
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // Stopped here unless dropped, and on from here.
     ::sigprocmask(SIG_BLOCK, &stop, nullptr);
     std::signal(number, StopOnSignal);
-    // Where no shell watches over the process, the host drops that stop. Whoever asked for it from
-    // outside is there to continue us, so we stop all the same.
-    if (rescue.continued == 0) std::raise(SIGSTOP);
+    rescue.continued = 1;
     errno = callersError;
 }
 

@@ -2,9 +2,9 @@
 //
 // The terminal is taken over when it is first used and is given back as it was found when the object
 // dies or a signal ends the process. A stop from outside gives it back too, and once the process is
-// continued it is taken over again and painted afresh. While it is too small for the screen it shows a
-// notice, and keys typed meanwhile are dropped. Across a hand-over it is not given back: its `State` travels
-// to the next program, which goes on from the screen as it stands.
+// continued, or at once where the host drops the stop, it is taken over again and painted afresh. While it
+// is too small for the screen it shows a notice, and keys typed meanwhile are dropped. Across a hand-over
+// it is not given back: its `State` travels to the next program, which goes on from the screen as it stands.
 #pragma once
 
 #include <sys/types.h>

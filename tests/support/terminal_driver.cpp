@@ -4,10 +4,13 @@
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -26,11 +29,65 @@ winsize SizeOf(int rows, int columns) {
     return {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
 }
 
+/// What the shell of a job tells each time that the program stops or ends.
+struct Report {
+    int status;
+    rusage usage;
+};
+
+/// In a child: gives the program the terminal as its standard streams, and becomes the program.
+[[noreturn]] void BecomeProgram(const std::vector<char*>& arguments, int terminal, bool asStranger) {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(terminal, stream);
+    ::setenv("TERM", "xterm-256color", 1);
+    constexpr uid_t kNobody = 65534;
+    if (asStranger && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        ::_exit(126);
+    }
+    ::execv(arguments[0], arguments.data());
+    ::_exit(127);
+}
+
+/// In a child: a shell with job control, cut down to one job. It leads the session, starts the program in
+/// a group of its own in the terminal's foreground, and reports each stop and the end of it. After a stop
+/// it takes the terminal back, and on an order (or when the orders end) gives it to the program again and
+/// continues it.
+[[noreturn]] void RunShell(const std::vector<char*>& arguments, int terminal, int reports, int orders) {
+    ::setsid();
+    ::ioctl(terminal, TIOCSCTTY, 0);
+    std::signal(SIGTTOU, SIG_IGN);  // As in any shell, so that it may give the terminal to a group from any.
+    const pid_t program = ::fork();
+    if (program == 0) {
+        // The shell does the same: whichever comes first, the program runs in its group in the foreground.
+        ::setpgid(0, 0);
+        ::tcsetpgrp(terminal, ::getpid());
+        std::signal(SIGTTOU, SIG_DFL);
+        BecomeProgram(arguments, terminal, false);
+    }
+    ::setpgid(program, program);
+    ::tcsetpgrp(terminal, program);
+    if (::write(reports, &program, sizeof program) != sizeof program) ::_exit(1);
+    for (;;) {
+        Report report{};
+        if (::wait4(program, &report.status, WUNTRACED, &report.usage) != program) {
+            if (errno == EINTR) continue;
+            ::_exit(1);
+        }
+        if (::write(reports, &report, sizeof report) != sizeof report) ::_exit(1);
+        if (!WIFSTOPPED(report.status)) ::_exit(0);
+        ::tcsetpgrp(terminal, ::getpgrp());
+        char order = 0;
+        if (::read(orders, &order, 1) < 0) ::_exit(1);
+        ::tcsetpgrp(terminal, program);
+        ::kill(-program, SIGCONT);
+    }
+}
+
 }  // namespace
 
 std::string ProgramFolderOfBuild() { return ORDAX_PROGRAM_DIR "/"; }
 
-TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int columns, bool asStranger)
+TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int columns, Start start)
     : cells_(rows, std::vector<std::string>(columns, " ")) {
     if (!command[0].starts_with('/')) command[0].insert(0, ProgramFolderOfBuild());
     std::vector<char*> arguments(command.size() + 1, nullptr);
@@ -44,26 +101,40 @@ TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int c
     const Descriptor childsEnd{slave};
     ::fcntl(master, F_SETFD, FD_CLOEXEC);
     ::tcgetattr(master, &firstSettings_);
+    if (start == Start::AsJob) {
+        StartJob(arguments, slave);
+        return;
+    }
     child_ = ::fork();
     if (child_ == 0) {
         ::setsid();
         ::ioctl(slave, TIOCSCTTY, 0);
-        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(slave, stream);
-        ::setenv("TERM", "xterm-256color", 1);
-        constexpr uid_t kNobody = 65534;
-        if (asStranger && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(126);
-        }
-        ::execv(arguments[0], arguments.data());
-        ::_exit(127);
+        BecomeProgram(arguments, slave, start == Start::AsStranger);
     }
 }
 
+void TerminalDriver::StartJob(const std::vector<char*>& arguments, int slave) {
+    std::array<int, 2> reports{};
+    std::array<int, 2> orders{};
+    if (::pipe2(reports.data(), O_CLOEXEC) != 0) throw LastHostError("pipe");
+    shellsReports_ = Descriptor{reports[0]};
+    const Descriptor shellsEndOfReports{reports[1]};
+    if (::pipe2(orders.data(), O_CLOEXEC) != 0) throw LastHostError("pipe");
+    shellsOrders_ = Descriptor{orders[1]};
+    const Descriptor shellsEndOfOrders{orders[0]};
+    shell_ = ::fork();
+    if (shell_ == 0) RunShell(arguments, slave, reports[1], orders[0]);
+    if (shell_ < 0) throw LastHostError("fork");
+    if (::read(shellsReports_.get(), &child_, sizeof child_) != sizeof child_)
+        throw std::runtime_error{"the shell did not start the program"};
+}
+
 TerminalDriver::~TerminalDriver() {
-    if (child_ <= 0) return;
-    Signal(SIGKILL);
-    ::waitpid(child_, nullptr, 0);
+    if (child_ > 0) Signal(SIGKILL);
+    shellsOrders_ = Descriptor{};  // A shell that waits to continue the program goes on, and sees it end.
+    while (child_ > 0 && NextChange(true)) {
+    }
+    if (shell_ > 0) ::waitpid(shell_, nullptr, 0);
 }
 
 TerminalDriver& TerminalDriver::Type(std::string_view keys) {
@@ -128,11 +199,8 @@ long TerminalDriver::bytesRead() const {
 
 TerminalDriver& TerminalDriver::AwaitStop() {
     for (int waited = 0;; waited += kGlanceMs) {
-        int status = 0;
-        const pid_t changed = ::waitpid(child_, &status, WNOHANG | WUNTRACED);
-        if (changed == child_ && WIFSTOPPED(status)) break;
-        if (changed != 0) {
-            child_ = 0;
+        if (const std::optional<int> status = NextChange(false)) {
+            if (WIFSTOPPED(*status)) break;
             throw std::runtime_error{"the program ended instead of stopping"};
         }
         if (waited > kPatienceMs) throw std::runtime_error{"waited in vain for a stop of:\n" + screenText()};
@@ -146,7 +214,20 @@ TerminalDriver& TerminalDriver::AwaitStop() {
 TerminalDriver& TerminalDriver::Continue() {
     ::tcsetattr(terminal_.get(), TCSANOW, &firstSettings_);
     for (std::vector<std::string>& line : cells_) std::ranges::fill(line, "$");
-    Signal(SIGCONT);
+    if (shell_ == 0) {
+        Signal(SIGCONT);
+    } else if (constexpr char kOrder = 'c'; ::write(shellsOrders_.get(), &kOrder, 1) != 1) {
+        throw LastHostError("shell");
+    }
+    return *this;
+}
+
+TerminalDriver& TerminalDriver::AwaitGivenBack() {
+    const int before = timesOwnScreenLeft_;
+    while (timesOwnScreenLeft_ == before) {
+        if (!ReadSome(kPatienceMs))
+            throw std::runtime_error{"waited in vain for the terminal to be given back:\n" + screenText()};
+    }
     return *this;
 }
 
@@ -156,11 +237,31 @@ int TerminalDriver::AwaitExit() {
     pollfd terminal{terminal_.get(), POLLIN, 0};
     if (::poll(&terminal, 1, 0) == 0)
         throw std::runtime_error{"waited in vain for the end of:\n" + screenText()};
-    int status = 0;
-    rusage usage{};
-    ::wait4(std::exchange(child_, 0), &status, 0, &usage);
-    peakKilobytes_ = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::optional<int> status;
+    while ((status = NextChange(true)) && WIFSTOPPED(*status)) {
+    }
+    if (!status) throw std::runtime_error{"the end of the program was not reported"};
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
+}
+
+std::optional<int> TerminalDriver::NextChange(bool waiting) {
+    Report report{};
+    if (shell_ == 0) {
+        const int options = WUNTRACED | (waiting ? 0 : WNOHANG);
+        if (child_ <= 0 || ::wait4(child_, &report.status, options, &report.usage) != child_)
+            return std::nullopt;
+    } else {
+        pollfd reports{shellsReports_.get(), POLLIN, 0};
+        if (::poll(&reports, 1, waiting ? -1 : 0) <= 0 ||
+            ::read(shellsReports_.get(), &report, sizeof report) != sizeof report) {
+            return std::nullopt;
+        }
+    }
+    if (WIFSTOPPED(report.status)) return report.status;
+    child_ = 0;
+    peakKilobytes_ = report.usage.ru_maxrss;
+    if (shell_ > 0) ::waitpid(std::exchange(shell_, 0), nullptr, 0);
+    return report.status;
 }
 
 void TerminalDriver::Resize(int rows, int columns) {
@@ -169,7 +270,9 @@ void TerminalDriver::Resize(int rows, int columns) {
     ::ioctl(terminal_.get(), TIOCSWINSZ, &size);
 }
 
-void TerminalDriver::Signal(int number) const { ::kill(child_, number); }
+void TerminalDriver::Signal(int number) const {
+    if (child_ > 0) ::kill(child_, number);  // Never 0, which would signal the tests themselves.
+}
 
 std::string TerminalDriver::row(int number) const {
     std::string text;
@@ -226,7 +329,10 @@ std::size_t TerminalDriver::Interpret(std::string_view bytes) {
 }
 
 void TerminalDriver::Control(std::string_view parameters, char action) {
-    if (parameters == "?1049") ownScreen_ = action == 'h';
+    if (parameters == "?1049") {
+        if (ownScreen_ && action == 'l') ++timesOwnScreenLeft_;
+        ownScreen_ = action == 'h';
+    }
     if (parameters == "?1036") altSendsEscape_ = action == 'h';
     if (action == 'H') {
         const std::vector<std::string_view> place = Split(parameters, ';');

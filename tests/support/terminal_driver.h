@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,21 @@ std::string ProgramFolderOfBuild();
 
 class TerminalDriver {
 public:
-    /// The first word is a program of the build, or a path. A stranger is a user who owns no file of the
-    /// tests: nobody, when the tests run as root, whom permissions do not bind; otherwise the tests' own
-    /// user.
+    enum class Start {
+        /// As the leader of a session of its own, as a terminal window starts its program. No shell watches
+        /// over it: its process group is orphaned, and the host drops a stop that the program does not catch.
+        Alone,
+        /// Alone, as a user who owns no file of the tests: nobody, when the tests run as root, whom
+        /// permissions do not bind; otherwise the tests' own user.
+        AsStranger,
+        /// As a shell with job control starts a job: the shell leads the session and stays in its group, the
+        /// program has a group of its own, which is the terminal's foreground group until it stops.
+        AsJob,
+    };
+
+    /// The first word is a program of the build, or a path.
     explicit TerminalDriver(std::vector<std::string> command, int rows = 25, int columns = 80,
-                            bool asStranger = false);
+                            Start start = Start::Alone);
     TerminalDriver(const TerminalDriver&) = delete;
     TerminalDriver& operator=(const TerminalDriver&) = delete;
     ~TerminalDriver();
@@ -44,8 +55,11 @@ public:
     /// Reads on until the program has stopped.
     TerminalDriver& AwaitStop();
     /// Continues the stopped program as a shell with job control does: the terminal has been given the
-    /// settings that it began with, and the shell's own lines have spoilt the screen.
+    /// settings that it began with, and the shell's own lines have spoilt the screen. Of a job, the shell
+    /// also gives the terminal back to its group.
     TerminalDriver& Continue();
+    /// Reads on until the program leaves its own screen, in what it writes from then on.
+    TerminalDriver& AwaitGivenBack();
 
     /// In UTF-8, without trailing blanks.
     std::string row(int number) const;
@@ -58,6 +72,11 @@ public:
     long peakKilobytes() const { return peakKilobytes_; }
 
 private:
+    /// Forks the shell that runs the program as a job, and learns the program's process.
+    void StartJob(const std::vector<char*>& arguments, int slave);
+    /// The next stop or end of the program, as waiting for a child reports it; waits for it only if asked.
+    /// Records the peak memory of an ended program.
+    std::optional<int> NextChange(bool waiting);
     bool ReadSome(int timeoutMs);
     /// All that the program has read so far, from anywhere.
     long bytesRead() const;
@@ -66,7 +85,12 @@ private:
     void Control(std::string_view parameters, char action);
 
     Descriptor terminal_;
+    /// The program's process, until it has been waited for.
     pid_t child_ = 0;
+    /// Of a job: the shell, which tells what becomes of the program and is told when to continue it.
+    pid_t shell_ = 0;
+    Descriptor shellsReports_;
+    Descriptor shellsOrders_;
     termios firstSettings_{};
     long peakKilobytes_ = 0;
     std::string output_;
@@ -75,6 +99,7 @@ private:
     std::size_t row_ = 0;
     std::size_t column_ = 0;
     bool ownScreen_ = false;
+    int timesOwnScreenLeft_ = 0;
     bool altSendsEscape_ = false;
 };
 

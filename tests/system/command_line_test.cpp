@@ -138,24 +138,25 @@ TEST_F(CommandLine, BooksThatMayOnlyBeReadRefuseEveryChangeBeforeAnythingIsTyped
     constexpr std::string_view kReadOnly = "The books can only be read here.";
     constexpr std::string_view kMenu = "<Esc>=Leave";
     constexpr std::string_view kForm = "<F1>=Add";
+    constexpr TerminalDriver::Start kStranger = TerminalDriver::Start::AsStranger;
     constexpr std::string_view kTypesLocked = "MBTYPE.DAT: Permission denied";
     office.Write("staff.csv", "code,name\n7,Ann\n");
     const auto before = office.Snapshot("");
     {
         const StrangersRights books{office};
-        TerminalDriver import{{"ordax", "import", "employees", office.path("staff.csv")}, 25, 80, true};
+        TerminalDriver import{{"ordax", "import", "employees", office.path("staff.csv")}, 25, 80, kStranger};
         EXPECT_EQ(import.AwaitExit(), 1);
         EXPECT_THAT(LinesOf(import.output()), ElementsAre(AllOf(StartsWith(Concat("ordax: ", kReadOnly)),
                                                                 HasSubstr("Permission denied"))));
 
-        TerminalDriver menu{{"ordax"}, 25, 80, true};
+        TerminalDriver menu{{"ordax"}, 25, 80, kStranger};
         EXPECT_EQ(menu.Await(kMenu).Type("2").AwaitAny({kReadOnly, kForm}), kReadOnly);
         EXPECT_THAT(menu.screenText(), HasSubstr("Error 70"));
         EXPECT_EQ(menu.Step(" ", kMenu).Type("I").AwaitAny({kReadOnly, "Permission denied"}), kReadOnly);
     }
     {
         const StrangersRights types{office, {"MBTYPE.DAT"}};
-        TerminalDriver menu{{"ordax"}, 25, 80, true};
+        TerminalDriver menu{{"ordax"}, 25, 80, kStranger};
         EXPECT_EQ(menu.Await(kMenu).Type("2").AwaitAny({kTypesLocked, kForm}), kTypesLocked);
     }
     EXPECT_EQ(office.Snapshot(""), before);

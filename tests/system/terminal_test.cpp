@@ -96,11 +96,12 @@ TEST_F(RealTerminal, KeysTypedWhileTheNoticeIsShownStartNothingAndCtrlCStillEnds
     EXPECT_TRUE(terminal.Restored());
 }
 
+constexpr std::string_view kHalfTyped = "Client code  1";               // The first digit of 0012.
+constexpr std::string_view kClientPrompt = "The client to be billed.";  // On the last row.
+
 TEST_F(RealTerminal, AProgramStoppedFromOutsideGivesTheTerminalBackAndOnContinuingTakesItAgain) {
-    constexpr std::string_view kHalfTyped = "Client code  1";               // The first digit of 0012.
-    constexpr std::string_view kClientPrompt = "The client to be billed.";  // On the last row.
     for (const int stop : {SIGTSTP, SIGSTOP}) {
-        TerminalDriver terminal{ordax};
+        TerminalDriver terminal{ordax, 25, 80, TerminalDriver::Start::AsJob};
         terminal.Await(kMenu).Step("1<F1>", kClientPrompt).Step("1", kHalfTyped);
         terminal.Signal(stop);
         terminal.AwaitStop();
@@ -113,6 +114,22 @@ TEST_F(RealTerminal, AProgramStoppedFromOutsideGivesTheTerminalBackAndOnContinui
         terminal.Step("2<Enter>", "The contract or order number.");
         EXPECT_THAT(terminal.row(3), HasSubstr("Client code  0012 Birchwood Furniture")) << stop;
     }
+}
+
+TEST_F(RealTerminal, AStopThatNoShellCouldContinueIsDroppedAndTheProgramGoesOnAsIfContinued) {
+    // Alone, the program leads a session of its own: the host drops a stop that nobody could continue.
+    // Asleep, it would keep the books from every other station for good.
+    TerminalDriver terminal{ordax};
+    terminal.Await(kMenu).Step("1<F1>", kClientPrompt).Step("1", kHalfTyped);
+    const std::string whole = terminal.screenText();
+    terminal.Signal(SIGTSTP);
+
+    terminal.AwaitGivenBack().Await(kClientPrompt);
+    EXPECT_EQ(terminal.screenText(), whole);
+    terminal.Step("2<Enter>", "The contract or order number.");
+    EXPECT_THAT(terminal.row(3), HasSubstr("Client code  0012 Birchwood Furniture"));
+    EXPECT_EQ(terminal.Type("<Esc><Esc><Esc>").AwaitExit(), 0);
+    EXPECT_TRUE(terminal.Restored());
 }
 
 }  // namespace
