@@ -5,6 +5,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What `build` needs from Debian. A script names these with all else that it needs in one call of
 # need_packages, so that whoever runs it installs everything at once.
 build_packages=(g++ cmake ninja-build libncurses-dev ncurses-base)
+# What scripts/test needs besides.
+test_packages=(libgtest-dev libgmock-dev strace)
 
 # Installs, in one go, those of the Debian packages that are missing. Without root or sudo, names them all
 # and stops.
