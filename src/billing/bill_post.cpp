@@ -113,11 +113,13 @@ HandOver RunPostingStep(Workstation& station, RunPosition& position) {
 }
 
 HandOver FinishBillingRun(Workstation& station) {
-    if (Commit::IsPending(station.files)) {
+    if (const std::optional<Commit> pending = Commit::Pending(station.files)) {
         ShowCentredMessage(station.console, 12, " Media Billing Master file successfully updated .",
                            Blinking(kInverse));
-        const Commit second = CommitAfterReindex(station);
-        second.Finish(station.files);  // The record of the first commit lists these steps too.
+        // Exactly as the record has them, since whoever finds it after any of them holds them to it. The
+        // re-index utility has carried out the steps before them.
+        const Commit second = pending->AfterLastReindex();
+        second.Finish(station.files);
         CheckNetworkCommits(station, second);
     } else if (!station.files.Exists(kUnprintedInvoicesMarker)) {
         station.block.suite.menuMessage = "There is no billing run to complete.";

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <ranges>
 
 #include "common/checksum.h"
 #include "common/text.h"
@@ -171,6 +172,14 @@ Commit& Commit::Reindex(std::string_view baseName) { return Add(Verb::Reindex, b
 Commit& Commit::Then(const Commit& later) {
     steps_.insert(steps_.end(), later.steps_.begin(), later.steps_.end());
     return *this;
+}
+
+Commit Commit::AfterLastReindex() const {
+    const auto reversed = std::views::reverse(steps_);
+    const auto last = std::ranges::find(reversed, Verb::Reindex, &Step::verb);
+    Commit rest{job_, note_};
+    rest.steps_.assign(last.base(), steps_.end());
+    return rest;
 }
 
 Commit& Commit::Add(Verb verb, std::string_view name, std::string_view argument, std::size_t offset) {

@@ -62,6 +62,8 @@ public:
     Commit& Reindex(std::string_view baseName);
     /// Adds the steps of another commit.
     Commit& Then(const Commit& later);
+    /// The steps that follow the last re-index step, for a job that has carried out the others itself.
+    Commit AfterLastReindex() const;
 
     /// Raises the error of a step that is bound to fail. Once begun, such a commit would lock everybody out.
     void Foresee(const Files& files, const Reindexer& reindexer) const;
