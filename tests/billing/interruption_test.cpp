@@ -150,6 +150,17 @@ TEST(Recovery, OfTheRunsLastStepsWritesThemAsTheRecordHasThemThoughTheClockHasMo
     EXPECT_EQ(Differences(agency.Books(), BooksAfterBillingFrom(" 1000")), "");
 }
 
+TEST(Recovery, RefusesABackupFromBeforeTheRunThatWouldHandOutItsInvoiceNumbersAgain) {
+    const SmallAgency agency;
+    const std::string numbers = agency.Read("ORPARM.DAT");
+    DieAtTheFirstCommit(agency);
+    agency.Write("ORPARM.DAT", numbers);
+    const Books restored = agency.Books();
+    EXPECT_THAT(Operator{agency}, Shows("does not belong to these books: ORPARM.DAT is not"));
+    EXPECT_EQ(Differences(agency.Books(), restored), "");
+    EXPECT_TRUE(agency.Has("ORDAX.CMT"));
+}
+
 TEST(Recovery, ComesBeforeAnyOtherJobAndKeepsItOutUntilItSucceeds) {
     const SmallAgency agency;
     Operator clerk{agency, {.station = "B02", .gate = DiskFullFrom(3)}};
