@@ -46,6 +46,14 @@ void FlagArMediaCharges(Commit& commit, const Files& files) {
     }
 }
 
+/// The invoice numbers are handed out before the record is written. Stating the next one again has the record
+/// refuse the books of a backup from before the run, which would hand the same numbers out once more.
+void RestateNextInvoiceNumber(Commit& commit, const Files& files) {
+    const auto parameters = RecordFrom<SuiteParameterRecord>(files.ReadAll(kSuiteParameterFile));
+    commit.Patch(kSuiteParameterFile, OffsetIn(parameters, parameters.nextInvoiceNumber),
+                 parameters.nextInvoiceNumber);
+}
+
 Commit CommitAfterReindex(Workstation& station) {
     const CommonBlock& block = station.block;
     Commit commit{kJob};
@@ -60,6 +68,7 @@ Commit CommitAfterReindex(Workstation& station) {
     commit.Write(kBillingRunInfoFile, BillingRunInfo(RecordFrom<BillingOptions>(block.reportOptions)))
         .Write(kUnprintedInvoicesMarker, Concat(now.dateText(), " AT ", now.timeText(), "\r\n"));
     if (block.arInstalled != 0) FlagArMediaCharges(commit, station.files);
+    RestateNextInvoiceNumber(commit, station.files);
     return commit;
 }
 
@@ -113,11 +122,13 @@ HandOver RunPostingStep(Workstation& station, RunPosition& position) {
 }
 
 HandOver FinishBillingRun(Workstation& station) {
-    if (Commit::IsPending(station.files)) {
+    if (const std::optional<Commit> pending = Commit::Pending(station.files)) {
         ShowCentredMessage(station.console, 12, " Media Billing Master file successfully updated .",
                            Blinking(kInverse));
-        const Commit second = CommitAfterReindex(station);
-        second.Finish(station.files);  // The record of the first commit lists these steps too.
+        // Exactly as the record has them, since whoever finds it after any of them holds them to it. The
+        // re-index utility has carried out the steps before them.
+        const Commit second = pending->AfterLastReindex();
+        second.Finish(station.files);
         CheckNetworkCommits(station, second);
     } else if (!station.files.Exists(kUnprintedInvoicesMarker)) {
         station.block.suite.menuMessage = "There is no billing run to complete.";

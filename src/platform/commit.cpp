@@ -1,16 +1,24 @@
 #include "platform/commit.h"
 
 #include <charconv>
+#include <map>
+#include <ranges>
 
+#include "common/checksum.h"
 #include "common/text.h"
 
 namespace ordax {
 namespace {
 
-// The record is text: the job, the note, one line of four words a step, and a closing line.
+// The record is text: the job, the note, one line of six words a step, and a closing line that holds the
+// checksum of all the lines before it. A step is its verb, its name, its offset, what it expects of the file
+// it changes before and after it, and its argument.
 constexpr std::array<std::string_view, 5> kVerbWords{"replace", "remove", "write", "patch",
                                                      "reindex"};  // By `Verb`.
-constexpr std::string_view kEnd = "end";
+constexpr std::string_view kEnd = "end ";
+constexpr std::string_view kAny = "any";
+constexpr std::string_view kAbsent = "absent";
+constexpr std::size_t kSealLength = kEnd.size() + 16 + 1;
 
 ProgramError Unreadable() {
     return {ErrIllegalValue, Concat("The commit record ", kCommitRecord, " is damaged.")};
@@ -44,6 +52,64 @@ std::string Unescape(std::string_view word) {
     return bytes;
 }
 
+/// "any", "absent", or the size and the checksum: "476:0123456789ABCDEF".
+std::string TextOf(const FileExpectation& expected) {
+    if (expected.any) return std::string{kAny};
+    if (!expected.stamp) return std::string{kAbsent};
+    return Concat(std::to_string(expected.stamp->size), ':', ChecksumText(expected.stamp->checksum));
+}
+
+FileExpectation ExpectationFrom(std::string_view word) {
+    if (word == kAny) return {};
+    if (word == kAbsent) return FileExpectation::Absent();
+    const std::size_t colon = word.find(':');
+    const std::string_view digits = word.substr(0, colon);
+    FileStamp stamp;
+    const auto [end, error] = std::from_chars(digits.begin(), digits.end(), stamp.size);
+    const std::optional<std::uint64_t> checksum =
+        colon == std::string_view::npos ? std::nullopt : ChecksumFromText(word.substr(colon + 1));
+    if (digits.empty() || error != std::errc{} || end != digits.end() || !checksum) throw Unreadable();
+    stamp.checksum = *checksum;
+    return FileExpectation::Of(stamp);
+}
+
+/// The lines of a record that its closing line vouches for.
+std::string_view Unsealed(std::string_view record) {
+    if (record.size() < kSealLength || !record.ends_with('\n')) throw Unreadable();
+    const std::string_view body = record.substr(0, record.size() - kSealLength);
+    const std::string_view seal = record.substr(body.size());
+    const std::optional<std::uint64_t> checksum = ChecksumFromText(seal.substr(kEnd.size(), 16));
+    if (!seal.starts_with(kEnd) || !checksum || *checksum != ChecksumOf(body) ||
+        (!body.empty() && !body.ends_with('\n')))
+        throw Unreadable();
+    return body;
+}
+
+/// The bytes that a patch leaves in a file that holds `content`. Past the end of a file, a write leaves
+/// zeros.
+std::string Patched(std::string content, std::size_t offset, std::string_view bytes) {
+    if (content.size() < offset + bytes.size()) content.resize(offset + bytes.size(), '\0');
+    return content.replace(offset, bytes.size(), bytes);
+}
+
+/// The files as they are, each read once.
+class Survey {
+public:
+    explicit Survey(const Files& files) : files_{files} {}
+
+    bool Holds(std::string_view name, const FileExpectation& expected) {
+        if (expected.any) return true;
+        if (!expected.stamp) return !files_.Exists(name);
+        const auto [entry, isNew] = found_.try_emplace(UpperCase(name));
+        if (isNew) entry->second = files_.StampOf(name);
+        return entry->second == expected.stamp;
+    }
+
+private:
+    const Files& files_;
+    std::map<std::string, std::optional<FileStamp>> found_;
+};
+
 void RenameWorkFile(const Files& files, std::string_view working, std::string_view live) {
     if (!files.Exists(working)) return;  // Renamed by an earlier attempt.
     try {
@@ -66,20 +132,23 @@ Commit::Commit(std::string_view job, std::string_view note) : job_{job}, note_{n
 bool Commit::IsPending(const Files& files) { return files.Exists(kCommitRecord); }
 
 std::optional<Commit> Commit::Pending(const Files& files) {
-    if (!IsPending(files)) return std::nullopt;
-    const std::string record = files.ReadAll(kCommitRecord);
-    const std::vector<std::string_view> lines = SplitLines(record);
-    if (lines.size() < 3 || lines.back() != kEnd) throw Unreadable();
+    const std::optional<std::string> record = files.ReadIfThere(kCommitRecord);
+    if (!record) return std::nullopt;
+    const std::vector<std::string_view> lines = SplitLines(Unsealed(*record));
+    if (lines.size() < 2) throw Unreadable();
 
     Commit commit{Printable(lines[0]), lines[1]};
-    for (const std::string_view line : std::span{lines}.subspan(2, lines.size() - 3)) {
+    for (const std::string_view line : std::span{lines}.subspan(2)) {
         const std::vector<std::string_view> words = Split(line, ' ');
         const auto* const word = std::ranges::find(kVerbWords, words[0]);
-        if (words.size() != 4 || word == kVerbWords.end() || !IsDigits(words[2])) throw Unreadable();
+        if (words.size() != 6 || word == kVerbWords.end() || !IsDigits(words[2])) throw Unreadable();
         const auto verb = static_cast<Verb>(word - kVerbWords.begin());
-        const std::string argument = Unescape(words[3]);
-        if (!IsBareName(words[1]) || (verb == Verb::Replace && !IsBareName(argument))) throw Unreadable();
-        commit.Add(verb, words[1], argument, IntegerValue(words[2]));
+        const std::string name = Unescape(words[1]);
+        const std::string argument = Unescape(words[5]);
+        if (!IsBareName(name) || (verb == Verb::Replace && !IsBareName(argument))) throw Unreadable();
+        commit.Add(verb, name, argument, IntegerValue(words[2]));
+        commit.steps_.back().before = ExpectationFrom(words[3]);
+        commit.steps_.back().after = ExpectationFrom(words[4]);
     }
     return commit;
 }
@@ -103,6 +172,14 @@ Commit& Commit::Reindex(std::string_view baseName) { return Add(Verb::Reindex, b
 Commit& Commit::Then(const Commit& later) {
     steps_.insert(steps_.end(), later.steps_.begin(), later.steps_.end());
     return *this;
+}
+
+Commit Commit::AfterLastReindex() const {
+    const auto reversed = std::views::reverse(steps_);
+    const auto last = std::ranges::find(reversed, Verb::Reindex, &Step::verb);
+    Commit rest{job_, note_};
+    rest.steps_.assign(last.base(), steps_.end());
+    return rest;
 }
 
 Commit& Commit::Add(Verb verb, std::string_view name, std::string_view argument, std::size_t offset) {
@@ -129,16 +206,59 @@ void Commit::Foresee(const Files& files, const Reindexer& reindexer) const {
     }
 }
 
+void Commit::Expect(const Files& files) {
+    // Each file as the steps so far leave it. One that no earlier step changes is as it is on the disk.
+    std::map<std::string, FileExpectation> foreseen;
+    const auto found = [&](const std::string& name) {
+        const auto known = foreseen.find(UpperCase(name));
+        return known != foreseen.end() ? known->second : FileExpectation::Of(files.StampOf(name));
+    };
+    for (Step& step : steps_) {
+        switch (step.verb) {
+            case Verb::Replace: {
+                step.before = found(step.argument);
+                const FileExpectation working = found(step.name);
+                // A working file that is gone counts as renamed, and leaves the live file as it is.
+                step.after = working.any || working.stamp ? working : step.before;
+                foreseen[UpperCase(step.name)] = FileExpectation::Absent();
+                break;
+            }
+            case Verb::Remove:
+                step.before = found(step.name);
+                step.after = FileExpectation::Absent();
+                break;
+            case Verb::Write:
+                step.before = found(step.name);
+                step.after = FileExpectation::Of(FileStamp::Of(step.argument));
+                break;
+            case Verb::Patch:
+                step.before = found(step.name);
+                step.after =
+                    foreseen.contains(UpperCase(step.name))
+                        ? FileExpectation{}
+                        : FileExpectation::Of(FileStamp::Of(Patched(files.ReadIfThere(step.name).value_or(""),
+                                                                    step.offset, step.argument)));
+                break;
+            case Verb::Reindex:
+                // Its index is made from the data file as the steps leave it, and can hold anything now.
+                foreseen[UpperCase(step.name + ".IDX")] = FileExpectation{};
+                continue;
+        }
+        foreseen[UpperCase(step.changed())] = step.after;
+    }
+}
+
 std::string Commit::RecordText() const {
     std::string record = Concat(job_, '\n', note_, '\n');
     for (const Step& step : steps_) {
-        record += Concat(kVerbWords.at(static_cast<std::size_t>(step.verb)), ' ', step.name, ' ',
-                         std::to_string(step.offset), ' ', Escape(step.argument), '\n');
+        record += Concat(kVerbWords.at(static_cast<std::size_t>(step.verb)), ' ', Escape(step.name), ' ',
+                         std::to_string(step.offset), ' ', TextOf(step.before), ' ', TextOf(step.after), ' ',
+                         Escape(step.argument), '\n');
     }
-    return Concat(record, kEnd, '\n');
+    return Concat(record, kEnd, ChecksumText(ChecksumOf(record)), '\n');
 }
 
-void Commit::Begin(const Files& files, const Reindexer& reindexer) const {
+void Commit::Begin(const Files& files, const Reindexer& reindexer) {
     Foresee(files, reindexer);
     for (const Step& step : steps_) {
         if (step.verb == Verb::Replace && files.Exists(step.name)) {
@@ -149,8 +269,32 @@ void Commit::Begin(const Files& files, const Reindexer& reindexer) const {
     }
     // A step whose working file is gone counts as done, so the names must be on the disk before the record.
     files.SyncDirectory();
+    // The job has had the files to itself since it read them, so the live ones are as it found them.
+    Expect(files);
     files.WriteAtomically(kCommitRecord, RecordText());
     files.SyncDirectory();
+}
+
+std::optional<std::string> Commit::FileOutOfStep(const Files& files) const {
+    Survey survey{files};
+    for (const Step& step : steps_) {
+        const std::string& file = step.changed();
+        const bool replaces = step.verb == Verb::Replace;
+        const bool before =
+            survey.Holds(file, step.before) && (!replaces || survey.Holds(step.name, step.after));
+        const bool after = survey.Holds(file, step.after) &&
+                           (!replaces || survey.Holds(step.name, FileExpectation::Absent()));
+        if (!before && !after) return file;
+    }
+    return std::nullopt;
+}
+
+ProgramError Commit::NotOfTheseBooks(std::string_view file) {
+    return ProgramError{
+        ErrIllegalValue,
+        Concat("The commit record ", kCommitRecord, " does not belong to these books: ", file,
+               " is not as its job found or left it.  Once they are checked, it can be deleted.")}
+        .About(file);
 }
 
 void Commit::Apply(const Files& files, const Reindexer& reindexer) const {
@@ -170,7 +314,7 @@ void Commit::Finish(const Files& files, const Reindexer& reindexer) const {
     }
 }
 
-void Commit::Run(const Files& files, const Reindexer& reindexer) const {
+void Commit::Run(const Files& files, const Reindexer& reindexer) {
     Begin(files, reindexer);
     Finish(files, reindexer);
 }

@@ -4,6 +4,10 @@
 // commit record is on the disk nothing live has changed; from then on the job can only be completed.
 // Every step can be repeated, so whoever finds the record runs all of it again, and removes it last.
 // The caller holds exclusive access throughout.
+//
+// The record also says what each step expects to find, as `Begin()` found the files and as the step leaves
+// them. Whoever finds a record that a dead process left checks all of it with `FileOutOfStep()` first, so
+// that it completes only the books it was written for, and never those of a backup restored over them.
 #pragma once
 
 #include <functional>
@@ -24,6 +28,15 @@ struct Reindexer {
     std::function<void(const Files& files, std::string_view baseName)> rebuild;
 };
 
+/// What a step of a commit expects a file to hold: anything at all, no file, or the content of a stamp.
+struct FileExpectation {
+    bool any = true;
+    std::optional<FileStamp> stamp;  ///< Nothing for a file that is absent.
+
+    static FileExpectation Absent() { return {false, std::nullopt}; }
+    static FileExpectation Of(const std::optional<FileStamp>& stamp) { return {false, stamp}; }
+};
+
 class Commit {
 public:
     /// `job` is what the operator is told was completed ("billing run"). `note` is for whoever has to
@@ -31,7 +44,8 @@ public:
     explicit Commit(std::string_view job, std::string_view note = "");
 
     static bool IsPending(const Files& files);
-    /// The commit whose record lies in the data directory.
+    /// The commit whose record lies in the data directory. A record that is torn, or fails any other
+    /// check, raises the error that says it is damaged.
     static std::optional<Commit> Pending(const Files& files);
 
     const std::string& job() const { return job_; }
@@ -41,22 +55,32 @@ public:
     Commit& Remove(std::string_view name);
     /// Gives a small file this whole content.
     Commit& Write(std::string_view name, std::string_view content);
-    /// Changes a few bytes of a file in place.
+    /// Changes a few bytes of a small file in place.
     Commit& Patch(std::string_view name, std::size_t offset, std::string_view bytes);
+    /// Expects nothing of the index that it makes, and a later step of the same commit that renames
+    /// that index expects nothing of it either.
     Commit& Reindex(std::string_view baseName);
     /// Adds the steps of another commit.
     Commit& Then(const Commit& later);
+    /// The steps that follow the last re-index step, for a job that has carried out the others itself.
+    Commit AfterLastReindex() const;
 
     /// Raises the error of a step that is bound to fail. Once begun, such a commit would lock everybody out.
     void Foresee(const Files& files, const Reindexer& reindexer) const;
-    /// `Foresee`; then flushes the working files and writes the record.
-    void Begin(const Files& files, const Reindexer& reindexer = {}) const;
+    /// `Foresee`; then flushes the working files, notes what each step expects, and writes the record.
+    void Begin(const Files& files, const Reindexer& reindexer = {});
+    /// The first file that a step finds neither as it was when the commit began nor as the step leaves it;
+    /// nothing when each step finds its files in the one state or the other. A commit that has neither begun
+    /// nor been read from its record expects nothing.
+    std::optional<std::string> FileOutOfStep(const Files& files) const;
+    /// The refusal of a record that has a file out of step: it belongs to other books.
+    static ProgramError NotOfTheseBooks(std::string_view file);
     /// Carries out the steps and leaves the record, for a job that has more to do.
     void Apply(const Files& files, const Reindexer& reindexer = {}) const;
     /// Carries out the steps and removes the record.
     void Finish(const Files& files, const Reindexer& reindexer = {}) const;
     /// `Begin`, then `Finish`.
-    void Run(const Files& files, const Reindexer& reindexer = {}) const;
+    void Run(const Files& files, const Reindexer& reindexer = {});
 
     /// The files that the steps rename into place or patch.
     std::vector<std::string> LiveFiles() const;
@@ -69,9 +93,17 @@ private:
         std::string name;
         std::string argument;  ///< The live name, or the content.
         std::size_t offset = 0;
+        /// The file that the step changes (for a Replace, the live one) before the step and after it. A
+        /// Replace's working file holds `after` until it is renamed.
+        FileExpectation before;
+        FileExpectation after;
+
+        const std::string& changed() const { return verb == Verb::Replace ? argument : name; }
     };
 
     Commit& Add(Verb verb, std::string_view name, std::string_view argument = "", std::size_t offset = 0);
+    /// What each step will find and leave, for a job that has just read the files and flushed its own.
+    void Expect(const Files& files);
     std::string RecordText() const;
     /// The size that a file will have once the steps have replaced or written it.
     std::uint64_t SizeToBe(const Files& files, std::string_view name) const;

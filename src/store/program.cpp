@@ -92,11 +92,16 @@ std::optional<std::string> FinishInterruptedJob(Workstation& station) {
     if (!Commit::IsPending(station.files) || !station.locks.Take(Access::Exclusive)) return news;
     const std::optional<Commit> commit = Commit::Pending(station.files);
     if (!commit) return news;  // Its owner finished it before letting go.
+    std::optional<std::string> outOfStep;
     try {
-        commit->Finish(station.files, CommitReindexer());
+        // Every step is checked before any is carried out.
+        outOfStep = commit->FileOutOfStep(station.files);
+        if (!outOfStep) commit->Finish(station.files, CommitReindexer());
     } catch (const ProgramError& error) {
         throw ProgramError{error.number(), Concat(CannotBeCompletedYet(commit->job()), ' ', error.what())};
     }
+    // Not as a job that cannot be completed yet: a record of other books never can be.
+    if (outOfStep) throw Commit::NotOfTheseBooks(*outOfStep);
     return HasBeenCompleted(commit->job());
 }
 

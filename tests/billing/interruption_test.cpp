@@ -136,6 +136,31 @@ TEST(Recovery, CanItselfBeInterruptedAtEveryChange) {
     }
 }
 
+TEST(Recovery, OfTheRunsLastStepsWritesThemAsTheRecordHasThemThoughTheClockHasMovedOn) {
+    const SmallAgency agency;
+    Operator clerk{agency};
+    clerk.SetGate([&clerk](Change change, std::string_view name) {
+        // The re-index utility takes its time, and the run dies just before it would remove its record.
+        if (change == Change::Rename && name == "ORDAX.CMT") clerk.now() = DateTime{2026, 3, 5, 14, 19, 41};
+        if (change == Change::Remove && name == "ORDAX.CMT") DeathAt(1)(change, name);
+    });
+    ASSERT_TRUE(clerk.Type("B<F9>").died());
+    EXPECT_THAT(Operator{agency}, Shows("An interrupted billing run has been completed."));
+    EXPECT_EQ(agency.Read("MBINVCTL.DAT"), "03-05-2026 AT 14:07:09\r\n");
+    EXPECT_EQ(Differences(agency.Books(), BooksAfterBillingFrom(" 1000")), "");
+}
+
+TEST(Recovery, RefusesABackupFromBeforeTheRunThatWouldHandOutItsInvoiceNumbersAgain) {
+    const SmallAgency agency;
+    const std::string numbers = agency.Read("ORPARM.DAT");
+    DieAtTheFirstCommit(agency);
+    agency.Write("ORPARM.DAT", numbers);
+    const Books restored = agency.Books();
+    EXPECT_THAT(Operator{agency}, Shows("does not belong to these books: ORPARM.DAT is not"));
+    EXPECT_EQ(Differences(agency.Books(), restored), "");
+    EXPECT_TRUE(agency.Has("ORDAX.CMT"));
+}
+
 TEST(Recovery, ComesBeforeAnyOtherJobAndKeepsItOutUntilItSucceeds) {
     const SmallAgency agency;
     Operator clerk{agency, {.station = "B02", .gate = DiskFullFrom(3)}};

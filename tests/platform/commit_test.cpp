@@ -1,5 +1,6 @@
 #include "platform/commit.h"
 
+#include "common/checksum.h"
 #include "support/operator.h"
 
 namespace ordax::test {
@@ -29,8 +30,13 @@ void RunJob(const Files& files) {
         .Run(files, kReindexer);
 }
 
+/// As whoever finds the record of a dead process.
 void Recover(const Files& files) {
-    if (const std::optional<Commit> commit = Commit::Pending(files)) commit->Finish(files, kReindexer);
+    if (const std::optional<Commit> commit = Commit::Pending(files)) {
+        if (const std::optional<std::string> file = commit->FileOutOfStep(files))
+            throw Commit::NotOfTheseBooks(*file);
+        commit->Finish(files, kReindexer);
+    }
 }
 
 bool DiesAt(int nth, const Office& office, void (*work)(const Files&)) {
@@ -76,16 +82,157 @@ TEST(Commit, FlushesEachThingBeforeAnythingReliesOnIt) {
                                               "flush /", "remove ORDAX.CMT", "flush /"));
 }
 
-TEST(Commit, ADamagedRecordIsNeverCarriedOut) {
+std::string Refusal(std::string_view file) {
+    return Concat("The commit record ORDAX.CMT does not belong to these books: ", file,
+                  " is not as its job found or left it.  Once they are checked, it can be deleted.");
+}
+
+TEST(Commit, IsCompletedOnlyWhereEachStepFindsItsFileAsTheJobFoundOrLeftIt) {
+    const struct {
+        const char* verb;
+        void (*add)(Commit& commit);
+        Snapshot found;    ///< As the job found the files.
+        Snapshot left;     ///< As the step leaves them.
+        Snapshot neither;  ///< As no run of the job could leave them.
+        const char* named;
+    } cases[] = {
+        {"replace over a backup",
+         [](Commit& c) { c.Replace("BOOKS.NEW", "BOOKS.DAT"); },
+         {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "old"}},
+         {{"BOOKS.DAT", "new"}},
+         {{"BOOKS.DAT", "old"}},
+         "BOOKS.DAT"},
+        {"replace over later work",
+         [](Commit& c) { c.Replace("BOOKS.NEW", "BOOKS.DAT"); },
+         {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "old"}},
+         {{"BOOKS.DAT", "new"}},
+         {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "older"}},
+         "BOOKS.DAT"},
+        {"remove",
+         [](Commit& c) { c.Remove("JOURNAL.DAT"); },
+         {{"JOURNAL.DAT", "lines"}},
+         {},
+         {{"JOURNAL.DAT", "lines and more"}},
+         "JOURNAL.DAT"},
+        {"write",
+         [](Commit& c) { c.Write("NOTE.DAT", kAwkwardBytes); },
+         {},
+         {{"NOTE.DAT", kAwkwardBytes}},
+         {{"NOTE.DAT", "another note"}},
+         "NOTE.DAT"},
+        {"patch",
+         [](Commit& c) { c.Patch("FLAGS.DAT", 2, " x"); },
+         {{"FLAGS.DAT", "-----"}},
+         {{"FLAGS.DAT", "-- x-"}},
+         {{"FLAGS.DAT", "x----"}},
+         "FLAGS.DAT"},
+    };
+    for (const auto& [verb, add, found, left, neither, named] : cases) {
+        for (const Snapshot* state : {&found, &left, &neither}) {
+            SCOPED_TRACE(Concat(verb, state == &found  ? ", before"
+                                      : state == &left ? ", after"
+                                                       : ", neither"));
+            const Office office{Contents::Nothing};
+            for (const auto& [name, content] : found) office.Write(name, content);
+            // A step that comes first, and that is carried out only with the other.
+            Commit commit{"job"};
+            commit.Write("FIRST.DAT", "done");
+            add(commit);
+            commit.Begin(office.files());
+            for (const Snapshot* files : {&found, &left, &neither}) {
+                for (const auto& file : *files) office.files().Remove(file.first);
+            }
+            for (const auto& [name, content] : *state) office.Write(name, content);
+            const Snapshot books = office.Snapshot("");
+
+            if (state != &neither) {
+                EXPECT_NO_THROW(Recover(office.files()));
+                Snapshot done = left;
+                done.emplace("FIRST.DAT", "done");
+                EXPECT_EQ(office.Snapshot(""), done);
+                continue;
+            }
+            try {
+                Recover(office.files());
+                ADD_FAILURE() << "carried out";
+            } catch (const ProgramError& error) {
+                EXPECT_EQ(error.what(), Refusal(named));
+            }
+            EXPECT_EQ(office.Snapshot(""), books);
+        }
+    }
+}
+
+TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakes) {
     const Office office{Contents::Nothing};
     office.Write("BOOKS.DAT", "old");
-    for (const char* rest :
-         {"", "erase X 0 \nend\n", "write X 0 %4\nend\n", "patch X -1 a\nend\n", "replace X 0 %1B\nend\n"}) {
-        office.Write(kCommitRecord, Concat("job\n\nremove BOOKS.DAT 0 \n", rest));
-        EXPECT_NE(ErrorOf([&] { Recover(office.files()); }), 0) << rest;
-        EXPECT_TRUE(office.files().Exists("BOOKS.DAT")) << rest;
+    office.Write("BOOKS.IDX", "of old");
+    office.Write("NEWBOOKS.DAT", "new");
+    const Reindexer indexer{[](const Files&, std::string_view, std::uint64_t) {},
+                            [](const Files& files, std::string_view baseName) {
+                                files.WriteAtomically(Concat(baseName, ".IDX"),
+                                                      "of " + files.ReadAll(Concat(baseName, ".DAT")));
+                            }};
+    Commit{"job"}
+        .Reindex("NEWBOOKS")
+        .Replace("NEWBOOKS.DAT", "BOOKS.DAT")
+        .Replace("NEWBOOKS.IDX", "BOOKS.IDX")
+        .Begin(office.files(), indexer);
+    indexer.rebuild(office.files(), "NEWBOOKS");  // As the job goes on to do, and dies.
+
+    const std::optional<Commit> left = Commit::Pending(office.files());
+    EXPECT_EQ(left->FileOutOfStep(office.files()), std::nullopt);
+    left->Finish(office.files(), indexer);
+    EXPECT_EQ(office.Snapshot(""), (Snapshot{{"BOOKS.DAT", "new"}, {"BOOKS.IDX", "of new"}}));
+}
+
+/// A record with the closing line that vouches for it.
+std::string Sealed(std::string_view lines) {
+    return Concat(lines, "end ", ChecksumText(ChecksumOf(lines)), '\n');
+}
+
+TEST(Commit, ARecordThatIsTornOrChangedOrNamesAFileBadlyIsDamagedAndNeverCarriedOut) {
+    const Office office{Contents::Nothing};
+    const auto expectDamaged = [&](std::string_view record, std::string_view what) {
+        office.Write("BOOKS.DAT", "old");
+        office.Write("PRCAT.DAT", "categories");
+        office.Write(kCommitRecord, record);
+        try {
+            Recover(office.files());
+            ADD_FAILURE() << "carried out: " << what;
+        } catch (const ProgramError& error) {
+            EXPECT_STREQ(error.what(), "The commit record ORDAX.CMT is damaged.") << what;
+        }
+        EXPECT_EQ(office.Snapshot(), (Snapshot{{"BOOKS.DAT", "old"}, {"PRCAT.DAT", "categories"}})) << what;
+    };
+
+    office.Write("BOOKS.DAT", "old");
+    Commit{"job"}.Remove("BOOKS.DAT").Begin(office.files());
+    const std::string record = office.Read(kCommitRecord);
+    for (std::size_t length = 0; length < record.size(); ++length)
+        expectDamaged(record.substr(0, length), Concat("cut to ", std::to_string(length)));
+    for (std::size_t at = 0; at < record.size(); ++at) {
+        std::string changed = record;
+        changed[at] ^= 1;
+        expectDamaged(changed, Concat("changed at ", std::to_string(at)));
     }
-    office.Write(kCommitRecord, "\x1b[2Jjob\n\nend\n");
+
+    const std::string remove =
+        "job\n\nremove BOOKS.DAT 0 3:" + ChecksumText(ChecksumOf("old")) + " absent \n";
+    office.Write(kCommitRecord, Sealed(remove));
+    Recover(office.files());
+    ASSERT_FALSE(office.files().Exists("BOOKS.DAT")) << "A sound record is carried out.";
+    for (const char* rest :
+         {"remove PRCAT%20NEW 0 any any \n", "replace PRCAT.NEW 0 any any PRCAT%20NEW\n",
+          "replace PRCAT%20NEW 0 any any PRCAT.DAT\n", "remove ../PRCAT.DAT 0 any any \n",
+          "erase X 0 any any \n", "write X 0 any any %4\n", "patch X -1 any any a\n",
+          "remove X 0 any absent\n", "remove X 0 3 absent \n", "remove X 0 3:12 absent \n"}) {
+        expectDamaged(Sealed(Concat(remove, rest)), rest);
+    }
+    expectDamaged(Sealed("job\n"), "no note");
+    expectDamaged(Concat(remove, "end\n"), "unsealed");
+
+    office.Write(kCommitRecord, Sealed("\x1b[2Jjob\n\n"));
     EXPECT_EQ(Commit::Pending(office.files())->job(), "?[2Jjob");
 }
 

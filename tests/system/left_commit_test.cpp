@@ -1,0 +1,134 @@
+// The real programs: a billing run killed at each rename once its commit record is on the disk. Left as it
+// is, the run is completed as an undisturbed one ends. Over a backup restored from before a later change,
+// the record is refused, and the books stay as the backup holds them.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "store/keyed_file.h"
+#include "support/office.h"
+#include "support/terminal_driver.h"
+
+namespace ordax::test {
+namespace {
+
+constexpr std::string_view kMenu = "<Esc>=Leave";
+constexpr std::string_view kTracer = "/usr/bin/strace";
+constexpr std::string_view kCompleted = "An interrupted billing run has been completed.";
+constexpr std::string_view kRefused = "The commit record ORDAX.CMT does not belong to these books";
+
+using Books = std::map<std::string, std::string>;
+
+/// Every file, with the moments of the run blotted out: when the receivables were posted, and when the
+/// invoices were made.
+Books BooksOf(const Office& office) {
+    Books books = office.Snapshot("");
+    if (books.contains("ARCHARG.DAT")) {
+        std::string& receivables = books["ARCHARG.DAT"];
+        for (std::size_t at = 0; at + 256 <= receivables.size(); at += 256)
+            receivables.replace(at + 124, 22, 22, '#');
+    }
+    if (books.contains("MBINVCTL.DAT")) books["MBINVCTL.DAT"].replace(14, 8, 8, '#');
+    return books;
+}
+
+/// The work done since the backup: one charge's comment changed, which the run reads.
+void ChangeACharge(const Office& office) {
+    File master = office.files().Open(MasterFile().dataFile(), OpenMode::Update);
+    const std::vector<BillingRecord> charges = office.Records(MasterFile());
+    for (std::size_t number = 0; number < charges.size(); ++number) {
+        BillingRecord charge = charges[number];
+        if (Trim(charge.contractNumber) != "BF-2001") continue;
+        charge.comments = "Moved to the back cover";
+        master.Write(number * sizeof(BillingRecord), ImageOf(charge));
+        return;
+    }
+    FAIL() << "The sample has no charge BF-2001.";
+}
+
+/// Bills from the menu, and leaves without printing. The exit status of the run.
+int Bill(std::vector<std::string> command) {
+    TerminalDriver terminal{std::move(command)};
+    try {
+        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+        terminal.Step("<Esc>", kMenu).Type("<Esc>");
+    } catch (const std::runtime_error&) {
+        // It has died on the way.
+    }
+    return terminal.AwaitExit();
+}
+
+std::vector<std::string> KilledAtRename(const Office& office, int nth) {
+    return {std::string{kTracer},
+            "-f",
+            "-o",
+            "/dev/null",
+            "-E",
+            "ASAN_OPTIONS=detect_leaks=0",  // The leak check cannot work under a tracer.
+            "-e",
+            "trace=rename",
+            "-e",
+            Concat("inject=rename:signal=SIGKILL:when=", std::to_string(nth)),
+            ProgramFolderOfBuild() + "ordax",
+            "--data",
+            office.path()};
+}
+
+/// As the operator does: `cp -a backup/. data/`.
+void Restore(const Office& backup, const Office& office) {
+    ASSERT_EQ(std::system(Concat("cp -a ", backup.path(), ". ", office.path()).c_str()), 0);
+}
+
+void Copy(const Office& from, const Office& to) { Restore(from, to); }
+
+/// Starts the menu, and returns what it says as it comes up.
+std::string MenuAfter(const Office& office) {
+    TerminalDriver menu{{"ordax", "--data", office.path()}};
+    menu.Await(kMenu);
+    const std::string screen = menu.screenText();
+    menu.Type("<Esc>");
+    EXPECT_EQ(menu.AwaitExit(), 0);
+    return screen;
+}
+
+TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
+    if (std::system(Concat(kTracer, " -o /dev/null true 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "This host lets no program trace another.";
+    const Office backup;
+    const Office changed;
+    ChangeACharge(changed);
+    const Office undisturbed{Contents::Nothing};
+    Copy(changed, undisturbed);
+    ASSERT_EQ(Bill({"ordax", "--data", undisturbed.path()}), 0);
+    const Books billed = BooksOf(undisturbed);
+    const Books held = BooksOf(backup);
+
+    // The first rename puts the record in place; a run killed before it has changed nothing.
+    int killed = 0;
+    for (int nth = 2;; ++nth) {
+        SCOPED_TRACE(Concat("killed at rename ", std::to_string(nth)));
+        const Office left{Contents::Nothing};
+        Copy(changed, left);
+        const int status = Bill(KilledAtRename(left, nth));
+        if (status == 0) break;
+        ASSERT_EQ(status, 128 + SIGKILL);
+        ASSERT_TRUE(left.files().Exists("ORDAX.CMT"));
+        ++killed;
+
+        const Office restored{Contents::Nothing};
+        Copy(left, restored);
+        Restore(backup, restored);
+        EXPECT_THAT(MenuAfter(restored), testing::HasSubstr(kRefused));
+        Books found = BooksOf(restored);
+        EXPECT_TRUE(found.contains("ORDAX.CMT"));
+        std::erase_if(found, [&](const auto& file) { return !held.contains(file.first); });
+        EXPECT_EQ(found, held);
+
+        EXPECT_THAT(MenuAfter(left), testing::HasSubstr(kCompleted));
+        EXPECT_EQ(BooksOf(left), billed);
+    }
+    EXPECT_GE(killed, 17);
+}
+
+}  // namespace
+}  // namespace ordax::test
