@@ -63,6 +63,12 @@ public:
 
     /// Only a backup can mend the file.
     bool recordsLost() const { return recordsLost_; }
+    /// A job that has passed its point of no return is left, to be completed once the fault is put right.
+    bool jobLeft() const { return jobLeft_; }
+    ProgramError LeavesJob() && {
+        jobLeft_ = true;
+        return std::move(*this);
+    }
     /// `finding` goes on from the file's name: "is missing".
     static ProgramError RecordsLost(ErrorNumber number, std::string_view file, std::string_view finding,
                                     int place = __builtin_LINE()) {
@@ -78,6 +84,7 @@ private:
     std::string file_;
     bool insideIndex_ = false;
     bool recordsLost_ = false;
+    bool jobLeft_ = false;
 };
 
 /// A link in the data directory could lead the next user's writes to any file of theirs.

@@ -98,7 +98,7 @@ std::optional<std::string> FinishInterruptedJob(Workstation& station) {
         outOfStep = commit->FileOutOfStep(station.files);
         if (!outOfStep) commit->Finish(station.files, CommitReindexer());
     } catch (const ProgramError& error) {
-        throw ProgramError{error.number(), Concat(CannotBeCompletedYet(commit->job()), ' ', error.what())};
+        throw CannotBeCompletedYet(error, commit->job());
     }
     // Not as a job that cannot be completed yet: a record of other books never can be.
     if (outOfStep) throw Commit::NotOfTheseBooks(*outOfStep);
@@ -107,6 +107,12 @@ std::optional<std::string> FinishInterruptedJob(Workstation& station) {
 
 std::string CannotBeCompletedYet(std::string_view job) {
     return Concat("The interrupted ", job, " cannot be completed yet.");
+}
+
+ProgramError CannotBeCompletedYet(const ProgramError& error, std::string_view job) {
+    return ProgramError{error.number(), Concat(CannotBeCompletedYet(job), ' ', error.what()), error.place()}
+        .About(error.file())
+        .LeavesJob();
 }
 
 std::optional<std::string> UnfinishedJob(const Files& files) {

@@ -26,6 +26,8 @@ std::optional<std::string> FinishInterruptedJob(Workstation& station);
 /// What the operator is told of a job that has passed its point of no return and has failed: it can only be
 /// completed now, which the menu does once the fault is put right, and it must never be run again.
 std::string CannotBeCompletedYet(std::string_view job);
+/// `error`, in those words: its `jobLeft()` is true.
+ProgramError CannotBeCompletedYet(const ProgramError& error, std::string_view job);
 /// Those words for the commit whose record lies in the data directory; nothing while there is none. Every
 /// failure of a job is reported with them once its commit record is on the disk.
 std::optional<std::string> UnfinishedJob(const Files& files);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "store/program.h"
 #include "store/reindex.h"
 #include "store/save_record.h"
 #include "store/soundness.h"
@@ -394,7 +395,7 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
         files_.RemoveQuietly(kSaveRecordDraft);
         files_.RemoveQuietly(kSaveRecord);
         // A record that came back after a power cut would find the books as it expects, and complete them.
-        if (files_.Exists(kSaveRecord) || !SyncDirectoryQuietly()) throw SaveLeft(error, job);
+        if (files_.Exists(kSaveRecord) || !SyncDirectoryQuietly()) throw CannotBeCompletedYet(error, job);
         if (changes.file().size() != oldIndexSize) changes.file().Truncate(oldIndexSize);
         if (logChanges.file().size() != oldLogIndexSize) logChanges.file().Truncate(oldLogIndexSize);
         WriteMark(seenHeader_);
@@ -410,7 +411,7 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
         for (File* file : {&data_, &log.data_, &changes.file(), &logChanges.file()}) file->Sync();
         files_.Remove(kSaveRecord);
     } catch (const ProgramError& error) {
-        throw SaveLeft(error, job);
+        throw CannotBeCompletedYet(error, job);
     }
     // The save is made. Should the removal be lost all the same, the record finds the save complete, and only
     // goes; should a mark stay, the index is only rebuilt once more than it need be. Not flushed, as in

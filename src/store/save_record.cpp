@@ -172,7 +172,7 @@ auto UntilLeft(std::string_view job, Work work) {
     try {
         return work();
     } catch (const ProgramError& error) {
-        throw SaveLeft(error, job);
+        throw CannotBeCompletedYet(error, job);
     }
 }
 
@@ -223,11 +223,6 @@ SaveRecord SaveRecord::Parse(std::string_view text) {
     save.after = bytes.substr(recordLength, recordLength);
     save.entries = bytes.substr(2 * recordLength);
     return save;
-}
-
-ProgramError SaveLeft(const ProgramError& error, std::string_view job) {
-    return ProgramError{error.number(), Concat(CannotBeCompletedYet(job), ' ', error.what()), error.place()}
-        .About(error.file());
 }
 
 bool IsSavePending(const Files& files) { return files.Exists(kSaveRecord) || files.Exists(kSaveRecordDraft); }

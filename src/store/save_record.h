@@ -42,16 +42,14 @@ struct SaveRecord {
 /// Where the record is written before it is renamed into place.
 inline constexpr std::string_view kSaveRecordDraft = "MBMASTER.SAV.TMP";
 
-/// The error of a save whose record is on the disk, so that whoever finds the record will complete it.
-ProgramError SaveLeft(const ProgramError& error, std::string_view job);
-
 /// Whether a save record, or a draft of one, lies in the data directory.
 bool IsSavePending(const Files& files);
 
 /// Completes the save that a writer of the master left, if there is one, and rebuilds the indexes of the
 /// master and the log. Returns its job. The caller keeps writers away from the master, whose definition
 /// `master` is. A record that is damaged or that does not belong to these books is refused with an error that
-/// names it, and nothing is changed; any other failure raises a `SaveLeft` error.
+/// names it, and nothing is changed; any other failure raises the error in the words of a job that
+/// cannot be completed yet.
 std::optional<std::string> CompleteSave(const Files& files, const FileDefinition& master);
 
 /// `CompleteSave`, while writers of the master wait.

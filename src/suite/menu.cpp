@@ -122,7 +122,8 @@ bool FinishWhatWasInterrupted(Workstation& station) {
         }
     } catch (const ProgramError& error) {
         station.block.suite.menuMessage = error.what();
-        finished = false;
+        // A record that is refused is no job that will be completed: once it is deleted, keys start entries.
+        finished = !error.jobLeft();
     }
     static_cast<void>(station.locks.Take(Access::None));  // Letting go is never refused.
     return finished;

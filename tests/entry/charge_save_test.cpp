@@ -158,10 +158,13 @@ TEST(SaveCutOff, LeftFromASaveThatWasCompletedOrMadeUpIsRefusedAndChangesNothing
         {records.front(), "does not belong to these books"}, {madeUp.Text(), "is damaged"}};
     for (const auto& [left, words] : kLeft) {
         office.Write(kSaveRecord, left);
-        const Operator next{office};
+        Operator next{office};
         EXPECT_THAT(next, Shows(Concat("The save record MBMASTER.SAV ", words)));
         EXPECT_EQ(Books{office}, after);
         EXPECT_EQ(office.Read(kSaveRecord), left);
+        // Deleted once the books are checked, it keeps nothing out, and nothing is said to have completed it.
+        office.files().Remove(kSaveRecord);
+        EXPECT_THAT(next.Type("1"), IsIn("CHGENTRY"));
     }
 }
 
