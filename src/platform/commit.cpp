@@ -207,11 +207,23 @@ void Commit::Foresee(const Files& files, const Reindexer& reindexer) const {
 }
 
 void Commit::Expect(const Files& files) {
+    std::vector<std::string> names;
+    for (const Step& step : steps_) {
+        if (step.verb == Verb::Reindex) continue;
+        names.push_back(UpperCase(step.name));
+        if (step.verb == Verb::Replace) names.push_back(UpperCase(step.argument));
+    }
+    std::ranges::sort(names);
+    names.erase(std::ranges::unique(names).begin(), names.end());
+    std::map<std::string, FileExpectation> onDisk;
+    for (std::size_t i = 0; const std::optional<FileStamp>& stamp : files.StampsOf(names))
+        onDisk[names[i++]] = FileExpectation::Of(stamp);
+
     // Each file as the steps so far leave it. One that no earlier step changes is as it is on the disk.
     std::map<std::string, FileExpectation> foreseen;
     const auto found = [&](const std::string& name) {
         const auto known = foreseen.find(UpperCase(name));
-        return known != foreseen.end() ? known->second : FileExpectation::Of(files.StampOf(name));
+        return known != foreseen.end() ? known->second : onDisk.at(UpperCase(name));
     };
     for (Step& step : steps_) {
         switch (step.verb) {

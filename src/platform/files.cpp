@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <thread>
 
 #include "common/checksum.h"
 #include "common/text.h"
@@ -208,6 +211,33 @@ std::optional<FileStamp> Files::StampOf(std::string_view name) const {
         if (error.number() == ErrFileNotFound && !Exists(name)) return std::nullopt;
         throw;
     }
+}
+
+std::vector<std::optional<FileStamp>> Files::StampsOf(std::span<const std::string> names) const {
+    constexpr std::size_t kMostAtOnce = 4;
+    std::vector<std::optional<FileStamp>> stamps(names.size());
+    std::vector<std::exception_ptr> failures(names.size());
+    std::atomic<std::size_t> next = 0;
+    const auto stampSome = [&] {
+        for (std::size_t i = next++; i < names.size(); i = next++) {
+            try {
+                stamps[i] = StampOf(names[i]);
+            } catch (const ProgramError&) {
+                failures[i] = std::current_exception();
+            }
+        }
+    };
+    {
+        const std::size_t atOnce =
+            std::min({kMostAtOnce, names.size(), std::size_t{std::thread::hardware_concurrency()}});
+        std::vector<std::jthread> others;
+        for (std::size_t i = 1; i < atOnce; ++i) others.emplace_back(stampSome);
+        stampSome();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+    return stamps;
 }
 
 void Files::WriteAll(std::string_view name, std::string_view content) const {

@@ -106,6 +106,8 @@ public:
     std::optional<std::string> ReadIfThere(std::string_view name) const;
     /// Nothing when there is no such file.
     std::optional<FileStamp> StampOf(std::string_view name) const;
+    /// `StampOf` each of the names, side by side: reading the large files is what takes the time.
+    std::vector<std::optional<FileStamp>> StampsOf(std::span<const std::string> names) const;
     /// For working files: a crash may leave the file incomplete.
     void WriteAll(std::string_view name, std::string_view content) const;
     /// For live files: whatever happens, the file has its old content or all of the new one.
