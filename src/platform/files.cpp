@@ -128,6 +128,13 @@ FileStamp File::Stamp() const {
     return {size, checksum.value()};
 }
 
+FileIdentity File::identity() const {
+    const struct stat status = StatusOf(*this);
+    constexpr std::uint64_t kPerSecond = 1'000'000'000;
+    return {status.st_ino, static_cast<std::uint64_t>(status.st_ctim.tv_sec) * kPerSecond +
+                               static_cast<std::uint64_t>(status.st_ctim.tv_nsec)};
+}
+
 void File::StartWriteBack(std::uint64_t offset, std::uint64_t length) const {
     ::sync_file_range(descriptor(), static_cast<off_t>(offset), static_cast<off_t>(length),
                       SYNC_FILE_RANGE_WRITE);

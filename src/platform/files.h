@@ -48,6 +48,15 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+/// Which file a name stands for, and when it last changed in any way: what no copy of the file keeps, for a
+/// copy is another file, and copying into this one changes it.
+struct FileIdentity {
+    std::uint64_t inode = 0;
+    std::uint64_t changed = 0;  ///< The time of its last change of status, in nanoseconds.
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
 /// An open file. Nothing is buffered.
 class File {
 public:
@@ -64,6 +73,7 @@ public:
     /// Returns when all that was written is on the disk.
     void Sync();
     FileStamp Stamp() const;
+    FileIdentity identity() const;
     /// Has the disk begin on a part of the file, so that `Sync()` will have less to wait for.
     void StartWriteBack(std::uint64_t offset, std::uint64_t length) const;
     /// All of a file that is not empty, as it is from moment to moment; null where the host cannot do that.

@@ -370,13 +370,13 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
     const std::uint64_t logOffset = log.data_.size();
     ManagerHeader header = MarkedHeader();
     ManagerHeader logHeader = log.MarkedHeader();
-    const SaveRecord save{.job = std::string{job},
-                          .recordNumber = change.recordNumber,
-                          .before = Stored(change.recordNumber),
-                          .after = change.image,
-                          .companion = log.definition_.name,
-                          .companionSize = logOffset,
-                          .entries = std::string{entries}};
+    SaveRecord save{.job = std::string{job},
+                    .recordNumber = change.recordNumber,
+                    .before = Stored(change.recordNumber),
+                    .after = change.image,
+                    .companion = log.definition_.name,
+                    .companionSize = logOffset,
+                    .entries = std::string{entries}};
 
     // Up to the save record, a failure leaves the files as they were.
     try {
@@ -386,6 +386,7 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
         data_.Claim(OffsetOf(change.recordNumber) + change.image.size());
         log.data_.Claim(logOffset + entries.size());
         WriteMark(header);
+        save.master = data_.identity();  // Once nothing more is done to it before the record.
         File draft = files_.Open(kSaveRecordDraft, OpenMode::Replace);
         draft.Write(0, save.Text());
         draft.Sync();

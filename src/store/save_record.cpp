@@ -1,6 +1,7 @@
 #include "store/save_record.h"
 
 #include <charconv>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -16,6 +17,7 @@ namespace ordax {
 namespace {
 
 constexpr std::string_view kFirstLine = "ORDAX SAVE 2\n";
+constexpr std::string_view kEarlierFirstLine = "ORDAX SAVE 1\n";
 /// The last line, "SUM" and the checksum of all that comes before it.
 constexpr std::string_view kSumWord = "SUM ";
 constexpr std::size_t kSumLineLength = kSumWord.size() + 16 + 1;
@@ -24,6 +26,15 @@ constexpr std::string_view kAnySave = "save";
 ProgramError Damaged() {
     return ProgramError{ErrIllegalValue, Concat("The save record ", kSaveRecord, " is damaged.")}.About(
         kSaveRecord);
+}
+
+ProgramError OfAnEarlierVersion() {
+    return ProgramError{
+        ErrIllegalValue,
+        Concat("The save record ", kSaveRecord,
+               " is of an earlier version of the programs.  Once the books are checked, it can be "
+               "deleted.")}
+        .About(kSaveRecord);
 }
 
 ProgramError Foreign() {
@@ -103,6 +114,7 @@ public:
         data_.Read(offset, found_);
         // An add takes the record after the last; no save reaches beyond that.
         reachable_ = offset <= data_.size();
+        identity_ = data_.identity();
         const std::uint64_t logSize = log_ ? log_->size() : 0;
         if (logSize >= save_.companionSize) {
             logTail_ = std::string(std::min(logSize - save_.companionSize, save_.entries.size() + 1), '\0');
@@ -121,7 +133,14 @@ public:
             // that nothing has changed the record after it.
             return std::string_view{logTail_}.starts_with(entries) && found_ == save_.after;
         }
-        return entries.starts_with(logTail_) && HoldsEither(found_, save_.before, save_.after);
+        // What the save has not yet written of its entries reads as zeros past the old end of the log.
+        if (!HoldsEither(logTail_, Repeat('\0', Length(logTail_)), entries) ||
+            !HoldsEither(found_, save_.before, save_.after))
+            return false;
+        // Before the save wrote anything, nothing but the master as it found it is the master it was written
+        // for: a backup copied over it, or work done since at another station, leaves the charge as it was.
+        const bool begun = found_ != save_.before || found_ == save_.after || !IsAllZero(logTail_);
+        return begun || identity_ == save_.master;
     }
 
     /// Carries out what remains, and rebuilds both indexes, each of which is on the disk before the record
@@ -131,13 +150,14 @@ public:
             data_.Write(Offset(), save_.after);
             data_.Sync();
         }
-        if (logTail_.size() < save_.entries.size()) {
+        if (!std::string_view{logTail_}.starts_with(save_.entries)) {
             if (!log_) {
                 log_.emplace(files_.Open(logDefinition_.dataFile(), OpenMode::UpdateOrCreate));
                 logLock_.emplace(*log_, Access::Exclusive);
             }
-            log_->Write(save_.companionSize + logTail_.size(),
-                        std::string_view{save_.entries}.substr(logTail_.size()));
+            // From the first byte that is not yet right: a power cut may have written a later piece first.
+            const std::size_t right = std::ranges::mismatch(logTail_, save_.entries).in1 - logTail_.begin();
+            log_->Write(save_.companionSize + right, std::string_view{save_.entries}.substr(right));
             log_->Sync();
         }
         RebuildIndex(files_, logDefinition_);
@@ -145,7 +165,11 @@ public:
         RebuildCheckedIndex(files_, master_);
         files_.SyncDirectory();
         files_.Remove(kSaveRecord);
-        files_.SyncDirectory();
+        try {
+            files_.SyncDirectory();
+        } catch (const ProgramError&) {
+            // The save is complete. Should the removal be lost, the record finds it so, and only goes.
+        }
     }
 
 private:
@@ -162,6 +186,7 @@ private:
     std::optional<FileLock> logLock_;
     std::string found_;  ///< The master's record, with zeros for what lies past the end.
     bool reachable_ = false;
+    FileIdentity identity_;
     std::string logTail_;  ///< The log from the size that the record gives, up to one byte past the entries.
     bool logReaches_ = false;
 };
@@ -182,7 +207,8 @@ std::string SaveRecord::Text() const {
     const std::string text = Concat(
         kFirstLine, "JOB ", job, '\n',  //
         "FILE ", MasterFile().name, ' ', std::to_string(after.size()), ' ', std::to_string(recordNumber),
-        '\n', "ENTRIES ", companion, ' ', std::to_string(AuditLogPattern().recordLength), ' ',
+        '\n', "FOUND ", std::to_string(master.inode), ' ', std::to_string(master.changed), '\n',  //
+        "ENTRIES ", companion, ' ', std::to_string(AuditLogPattern().recordLength), ' ',
         std::to_string(companionSize), ' ', std::to_string(entries.size()), '\n',  //
         before, after, entries);
     return Concat(text, kSumWord, ChecksumText(ChecksumOf(text)), '\n');
@@ -190,6 +216,7 @@ std::string SaveRecord::Text() const {
 
 SaveRecord SaveRecord::Parse(std::string_view text) {
     // First what a torn or changed record cannot pass, then what a forged one might still get wrong.
+    if (text.starts_with(kEarlierFirstLine)) throw OfAnEarlierVersion();
     if (text.size() < kFirstLine.size() + kSumLineLength || !text.ends_with('\n')) throw Damaged();
     const std::string_view sumLine = text.substr(text.size() - kSumLineLength);
     const std::string_view body = text.substr(0, text.size() - kSumLineLength);
@@ -211,6 +238,10 @@ SaveRecord SaveRecord::Parse(std::string_view text) {
         !lines.Read(1, length, recordLength, recordLength) || !lines.Read(2, number, 1, kMost))
         throw Damaged();
     save.recordNumber = static_cast<int>(number);
+    constexpr std::uint64_t kAny = std::numeric_limits<std::uint64_t>::max();
+    if (!lines.Next("FOUND") || lines.size() != 2 || !lines.Read(0, save.master.inode, 0, kAny) ||
+        !lines.Read(1, save.master.changed, 0, kAny))
+        throw Damaged();
     if (!lines.Next("ENTRIES") || lines.size() != 4 || !IsStationLog(lines.word(0)) ||
         !lines.Read(1, logLength, entryLength, entryLength) ||
         !lines.Read(2, save.companionSize, 0, kMost * entryLength) || save.companionSize % entryLength != 0 ||

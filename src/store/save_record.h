@@ -9,8 +9,9 @@
 // Whoever finds the record completes the unit, but only over the books that it was written for: the master's
 // record must hold the image from before the change or the one after it (or a mix of the two, as a write cut
 // off by a power cut leaves it), and the log, from the size that the record gives, nothing, a piece of the
-// entries or all of them. Anything else, a restored backup or later work, is refused and left as it is, and
-// so is a record that is damaged. Each step of a completion can be repeated.
+// entries or all of them. Until the save has written something, the master must also be the very file that
+// it found, unchanged since. Anything else, a restored backup or later work, is refused and left as it is,
+// and so is a record that is damaged. Each step of a completion can be repeated.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ inline constexpr std::string_view kSaveRecord = "MBMASTER.SAV";
 struct SaveRecord {
     std::string job;  ///< What the operator is told was completed: "save of a charge".
     int recordNumber = 0;
+    FileIdentity master;              ///< The master's data file as the save found it.
     std::string before;               ///< The master's record as it was: all zeros for an add.
     std::string after;                ///< As it is to be: all zeros for a delete.
     std::string companion;            ///< The base name of the station's log, which takes the entries.

@@ -188,6 +188,25 @@ TEST(SaveCutOff, ThatCannotBeCompletedIsNeverSaidToHaveBeenCompletedElsewhere) {
     EXPECT_TRUE(IsSavePending(office.files()));
 }
 
+TEST(SaveCutOff, WhoseCompletionCannotFlushTheRemovalOfItsRecordIsSaidToBeCompleted) {
+    const Office office;
+    Operator clerk{office, {.program = "CHGENTRY"}};
+    clerk.Type(kChange.prepare).SetGate(DeathBefore(Change::Remove, "MBMASTER.SAV")).Type(kChange.key);
+    ASSERT_TRUE(clerk.died());
+    const Books after{office};
+
+    bool removed = false;
+    const Operator next{office, {.gate = [&](Change change, std::string_view name) {
+                            removed = removed || (change == Change::Remove && name == kSaveRecord);
+                            if (removed && change == Change::Flush && name.empty())
+                                throw ProgramError{ErrDeviceIo, "The disk is failing."};
+                        }}};
+    EXPECT_THAT(next, testing::AllOf(Shows("An interrupted save of a charge has been completed."),
+                                     testing::Not(Shows("cannot be completed yet"))));
+    EXPECT_EQ(Books{office}, after);
+    EXPECT_FALSE(IsSavePending(office.files()));
+}
+
 TEST(SaveRecord, IsWrittenAsideAndEachStepOfItIsOnTheDiskBeforeTheNext) {
     const Office office;
     Operator clerk{office, {.program = "CHGENTRY"}};

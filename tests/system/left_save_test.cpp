@@ -18,6 +18,7 @@ constexpr std::string_view kTracer = "/usr/bin/strace";
 constexpr std::string_view kForeign = "MBMASTER.SAV does not belong to these books";
 constexpr std::string_view kDamaged = "The save record MBMASTER.SAV is damaged.";
 constexpr std::string_view kCompleted = "An interrupted save of a charge has been completed.";
+constexpr std::string_view kEarlier = "MBMASTER.SAV is of an earlier version of the programs";
 
 /// From the menu, a change of the description of BF-2001 to `text`, saved; back at the menu.
 std::string ChangeTo(std::string_view text) {
@@ -43,8 +44,9 @@ struct Keys {
 };
 
 /// Starts the menu, types each piece of keys, and leaves. Returns the screen that the menu showed first.
-std::string Session(const Office& office, std::initializer_list<Keys> pieces = {}) {
-    TerminalDriver terminal{{"ordax", "--data", office.path()}};
+std::string Session(const Office& office, std::initializer_list<Keys> pieces = {},
+                    std::string_view station = "A01") {
+    TerminalDriver terminal{{"ordax", "--data", office.path(), "--station", std::string{station}}};
     terminal.Await(kMenu);
     const std::string first = terminal.screenText();
     for (const auto& [keys, shown] : pieces) {
@@ -84,9 +86,15 @@ protected:
     }
 };
 
+/// A session at a station.
+struct Visit {
+    std::string_view station;
+    Keys keys;
+};
+
 struct Restore {
     const char* name;
-    std::vector<Keys> afterBackup;  ///< Sessions between the backup and the save that dies.
+    std::vector<Visit> afterBackup;  ///< Sessions between the backup and the save that dies.
     std::string save;
 };
 
@@ -97,15 +105,17 @@ class LeftSaveOverABackup : public LeftSave, public testing::WithParamInterface<
 TEST_P(LeftSaveOverABackup, IsRefusedAndTheRestoredBooksStayAsTheBackupHoldsThem) {
     const Restore& restore = GetParam();
     const Office office;
+    Session(office, {{ChangeTo("g")}});
     const TemporaryFolder backup;
     CopyInto(office.path(), backup.path());
-    for (const Keys& keys : restore.afterBackup) Session(office, {keys});
+    for (const auto& [station, keys] : restore.afterBackup) Session(office, {keys}, station);
     LeaveSave(office, restore.save);
     const SaveRecord left = SaveRecord::Parse(office.Read(kSaveRecord));
 
     CopyInto(backup.path(), office.path());
     const auto restored = Books(office);
-    // The backup holds BF-2001 at the record that the save changes: it deletes it, or adds over it.
+    // The backup holds BF-2001 at the record that the save changes: it changes or deletes it, or adds over
+    // it.
     const auto charges = office.Records(MasterFile());
     ASSERT_GE(charges.size(), left.recordNumber);
     EXPECT_EQ(TrimRight(charges.at(left.recordNumber - 1).contractNumber), "BF-2001");
@@ -118,8 +128,15 @@ TEST_P(LeftSaveOverABackup, IsRefusedAndTheRestoredBooksStayAsTheBackupHoldsThem
 
 INSTANTIATE_TEST_SUITE_P(
     , LeftSaveOverABackup,
-    testing::Values(Restore{"ByADelete", {{ChangeTo("h")}, {"I", "Indexes rebuilt."}}, kDelete},
-                    Restore{"ByAnAddThatReusesARecord", {{kDelete}}, kAdd}),
+    testing::Values(
+        Restore{"ByADelete", {{"A01", {ChangeTo("h")}}, {"A01", {"I", "Indexes rebuilt."}}}, kDelete},
+        Restore{"ByAnAddThatReusesARecord", {{"A01", {kDelete}}}, kAdd},
+        // The charge and this station's log are as the backup holds them: only the master as a
+        // whole has changed since, at another station.
+        Restore{"ByAChangeAfterWorkAtAnotherStation",
+                {{"B02",
+                  {"1<F4><Enter>CC-3001<F9><F2><Enter><Enter><Enter><Enter><Enter><Enter>x<F9><Esc><Esc>"}}},
+                ChangeTo("h")}),
     [](const auto& info) { return info.param.name; });
 
 class OldSaveRecord : public LeftSave, public testing::WithParamInterface<int> {};
@@ -223,6 +240,7 @@ std::vector<Damage> Flips() {
         flipAt("TheJob", [](std::string_view record) { return After(record, "JOB "); }),
         flipAt("TheFile", [](std::string_view record) { return After(record, "FILE "); }),
         flipAt("TheRecordLength", [](std::string_view record) { return After(record, "FILE MBMASTER "); }),
+        flipAt("TheFoundMaster", [](std::string_view record) { return After(record, "FOUND ") + 1; }),
         flipAt("TheRecordNumber",
                [](std::string_view record) { return record.find('\n', After(record, "FILE ")) - 1; }),
         flipAt("TheLog", [](std::string_view record) { return After(record, "ENTRIES "); }),
@@ -263,6 +281,7 @@ std::vector<Damage> Numbers() {
         Word("EntryBytesOfAllBits", "ENTRIES", 4, std::string{kAllBits}),
         Word("NoEntryBytes", "ENTRIES", 4, "0"),
         Word("AWordTooMany", "FILE", 3, "4 4"),
+        Word("AFoundMasterThatOverflows", "FOUND", 2, "18446744073709551620"),
         // Within the numbers that a file can have, but not in these books.
         Damage{"RecordNumberOnePastTheEnd",
                [](const std::string& record, int charges) {
@@ -285,6 +304,11 @@ std::vector<Damage> Names() {
         Word("ALogNamedInSmallLetters", "ENTRIES", 1, "mblogA01"),
         Word("ALogOutsideTheDirectory", "ENTRIES", 1, "../MBLOGA01"),
         Word("TheEntriesForANameWithABlank", "ENTRIES", 1, "PRCAT NEW"),
+        {"OfTheEarlierVersion",
+         [](const std::string& record, int) {
+             return Concat("ORDAX SAVE 1\n", record.substr(record.find('\n') + 1));
+         },
+         kEarlier},
     };
 }
 
@@ -346,6 +370,31 @@ TEST_F(LeftSave, ATornDraftOfTheRecordIsDeletedAndChangesNothing) {
     EXPECT_THAT(Session(office), testing::Not(testing::HasSubstr("MBMASTER.SAV")));
     EXPECT_FALSE(office.files().Exists(kSaveRecordDraft));
     EXPECT_EQ(Books(office), books);
+}
+
+// A power cut writes the sectors of one write in any order, as the master's record may be left a mix of its
+// two images. The log's entries are no different: what is past the old end of the log and not yet written
+// reads as zeros.
+TEST_F(LeftSave, WhoseEntriesAPowerCutLeftWithTheirFirstSectorUnwrittenIsCompleted) {
+    const Office office;
+    Session(office, {{ChangeTo("g")}});
+    LeaveSave(office, ChangeTo("h"));
+    const SaveRecord save = SaveRecord::Parse(office.Read(kSaveRecord));
+    // The master written; of the entries, the sectors after the one in which they begin reached the disk,
+    // and that one did not, so that what was past the end of the log reads as zeros.
+    office.files()
+        .Open(MasterFile().dataFile(), OpenMode::Update)
+        .Write((save.recordNumber - 1) * save.after.size(), save.after);
+    const std::size_t unwritten = 512 - save.companionSize % 512;
+    ASSERT_LT(unwritten, save.entries.size());
+    std::string torn = save.entries;
+    torn.replace(0, unwritten, unwritten, '\0');
+    const std::string log = Concat(save.companion, ".DAT");
+    office.files().Open(log, OpenMode::UpdateOrCreate).Write(save.companionSize, torn);
+
+    EXPECT_THAT(Session(office), testing::HasSubstr(kCompleted));
+    EXPECT_FALSE(office.files().Exists(kSaveRecord));
+    EXPECT_EQ(office.Read(log).substr(save.companionSize), save.entries);
 }
 
 }  // namespace
