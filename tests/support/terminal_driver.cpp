@@ -87,6 +87,29 @@ struct Report {
 
 std::string ProgramFolderOfBuild() { return ORDAX_PROGRAM_DIR "/"; }
 
+namespace {
+constexpr std::string_view kTracer = "/usr/bin/strace";
+}  // namespace
+
+bool CanTrace() { return std::system(Concat(kTracer, " -o /dev/null true 2>/dev/null").c_str()) == 0; }
+
+std::vector<std::string> KilledAtCall(const std::string& dataPath, std::string_view call, int nth,
+                                      int signal) {
+    return {std::string{kTracer},
+            "-f",
+            "-o",
+            "/dev/null",
+            "-E",
+            "ASAN_OPTIONS=detect_leaks=0",  // The leak check cannot work under a tracer.
+            "-e",
+            Concat("trace=", call),
+            "-e",
+            Concat("inject=", call, ":signal=", std::to_string(signal), ":when=", std::to_string(nth)),
+            ProgramFolderOfBuild() + "ordax",
+            "--data",
+            dataPath};
+}
+
 TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int columns, Start start)
     : cells_(rows, std::vector<std::string>(columns, " ")) {
     if (!command[0].starts_with('/')) command[0].insert(0, ProgramFolderOfBuild());

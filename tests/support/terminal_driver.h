@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,13 @@ namespace ordax::test {
 
 /// With its closing slash.
 std::string ProgramFolderOfBuild();
+
+/// Whether the host lets one program trace another, as `KilledAtCall` needs.
+bool CanTrace();
+/// The command that starts the menu on the data directory and kills it, or the program that it has become,
+/// with `signal` just as it makes its `nth` call of `call` ("rename", "fsync", ...).
+std::vector<std::string> KilledAtCall(const std::string& dataPath, std::string_view call, int nth,
+                                      int signal = SIGKILL);
 
 class TerminalDriver {
 public:

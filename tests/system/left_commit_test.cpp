@@ -13,7 +13,6 @@ namespace ordax::test {
 namespace {
 
 constexpr std::string_view kMenu = "<Esc>=Leave";
-constexpr std::string_view kTracer = "/usr/bin/strace";
 constexpr std::string_view kCompleted = "An interrupted billing run has been completed.";
 constexpr std::string_view kRefused = "The commit record ORDAX.CMT does not belong to these books";
 
@@ -58,22 +57,6 @@ int Bill(std::vector<std::string> command) {
     return terminal.AwaitExit();
 }
 
-std::vector<std::string> KilledAtRename(const Office& office, int nth) {
-    return {std::string{kTracer},
-            "-f",
-            "-o",
-            "/dev/null",
-            "-E",
-            "ASAN_OPTIONS=detect_leaks=0",  // The leak check cannot work under a tracer.
-            "-e",
-            "trace=rename",
-            "-e",
-            Concat("inject=rename:signal=SIGKILL:when=", std::to_string(nth)),
-            ProgramFolderOfBuild() + "ordax",
-            "--data",
-            office.path()};
-}
-
 /// As the operator does: `cp -a backup/. data/`.
 void Restore(const Office& backup, const Office& office) {
     ASSERT_EQ(std::system(Concat("cp -a ", backup.path(), ". ", office.path()).c_str()), 0);
@@ -92,8 +75,7 @@ std::string MenuAfter(const Office& office) {
 }
 
 TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
-    if (std::system(Concat(kTracer, " -o /dev/null true 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "This host lets no program trace another.";
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
     const Office backup;
     const Office changed;
     ChangeACharge(changed);
@@ -109,7 +91,7 @@ TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
         SCOPED_TRACE(Concat("killed at rename ", std::to_string(nth)));
         const Office left{Contents::Nothing};
         Copy(changed, left);
-        const int status = Bill(KilledAtRename(left, nth));
+        const int status = Bill(KilledAtCall(left.path(), "rename", nth));
         if (status == 0) break;
         ASSERT_EQ(status, 128 + SIGKILL);
         ASSERT_TRUE(left.files().Exists("ORDAX.CMT"));

@@ -14,7 +14,6 @@ namespace ordax::test {
 namespace {
 
 constexpr std::string_view kMenu = "<Esc>=Leave";
-constexpr std::string_view kTracer = "/usr/bin/strace";
 constexpr std::string_view kForeign = "MBMASTER.SAV does not belong to these books";
 constexpr std::string_view kDamaged = "The save record MBMASTER.SAV is damaged.";
 constexpr std::string_view kCompleted = "An interrupted save of a charge has been completed.";
@@ -64,10 +63,7 @@ std::string Session(const Office& office, std::initializer_list<Keys> pieces = {
 /// Types `keys` from the menu, and is killed at the flush of the directory that puts the save record in
 /// place: the record is on the disk, and nothing of the books has changed yet.
 void LeaveSave(const Office& office, std::string_view keys) {
-    TerminalDriver terminal{{std::string{kTracer}, "-f", "-o", "/dev/null", "-E",
-                             "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=fsync", "-e",
-                             "inject=fsync:signal=SIGKILL:when=1", ProgramFolderOfBuild() + "ordax", "--data",
-                             office.path()}};
+    TerminalDriver terminal{KilledAtCall(office.path(), "fsync", 1)};
     terminal.Await(kMenu).Type(keys);
     EXPECT_EQ(terminal.AwaitExit(), 128 + SIGKILL);
     ASSERT_TRUE(office.files().Exists(kSaveRecord));
@@ -81,8 +77,7 @@ void CopyInto(const std::string& from, const std::string& to) {
 class LeftSave : public testing::Test {
 protected:
     void SetUp() override {
-        if (std::system(Concat(kTracer, " -o /dev/null true 2>/dev/null").c_str()) != 0)
-            GTEST_SKIP() << "This host lets no program trace another.";
+        if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
     }
 };
 

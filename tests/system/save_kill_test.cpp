@@ -14,7 +14,6 @@ namespace ordax::test {
 namespace {
 
 constexpr std::string_view kMenu = "<Esc>=Leave";
-constexpr std::string_view kTracer = "/usr/bin/strace";
 
 struct Save {
     const char* name;
@@ -72,25 +71,7 @@ int RunSave(std::vector<std::string> command, const Save& save) {
 class SaveKilled : public testing::TestWithParam<std::tuple<Save, int>> {
 protected:
     void SetUp() override {
-        if (std::system(Concat(kTracer, " -o /dev/null true 2>/dev/null").c_str()) != 0)
-            GTEST_SKIP() << "This host lets no program trace another.";
-    }
-
-    static std::vector<std::string> Killing(const Office& office, std::string_view call, int nth,
-                                            int signal) {
-        return {std::string{kTracer},
-                "-f",
-                "-o",
-                "/dev/null",
-                "-E",
-                "ASAN_OPTIONS=detect_leaks=0",  // The leak check cannot work under a tracer.
-                "-e",
-                Concat("trace=", call),
-                "-e",
-                Concat("inject=", call, ":signal=", std::to_string(signal), ":when=", std::to_string(nth)),
-                ProgramFolderOfBuild() + "ordax",
-                "--data",
-                office.path()};
+        if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
     }
 };
 
@@ -107,7 +88,7 @@ TEST_P(SaveKilled, AtAnyChangeLeavesTheChargeWithAllItsEntriesOrNeither) {
         for (int nth = 1;; ++nth) {
             SCOPED_TRACE(Concat(call, ' ', std::to_string(nth)));
             const Office office;
-            const int status = RunSave(Killing(office, call, nth, signal), save);
+            const int status = RunSave(KilledAtCall(office.path(), call, nth, signal), save);
             if (status == 0) break;
             ASSERT_EQ(status, 128 + signal);
             ++killed;
