@@ -43,8 +43,8 @@ struct Keys {
 };
 
 /// Starts the menu, types each piece of keys, and leaves. Returns the screen that the menu showed first.
-std::string Session(const Office& office, std::initializer_list<Keys> pieces = {},
-                    std::string_view station = "A01") {
+std::string AtMenu(const Office& office, std::initializer_list<Keys> pieces = {},
+                   std::string_view station = "A01") {
     TerminalDriver terminal{{"ordax", "--data", office.path(), "--station", std::string{station}}};
     terminal.Await(kMenu);
     const std::string first = terminal.screenText();
@@ -81,7 +81,7 @@ protected:
     }
 };
 
-/// A session at a station.
+/// Keys typed at a station.
 struct Visit {
     std::string_view station;
     Keys keys;
@@ -89,7 +89,7 @@ struct Visit {
 
 struct Restore {
     const char* name;
-    std::vector<Visit> afterBackup;  ///< Sessions between the backup and the save that dies.
+    std::vector<Visit> afterBackup;  ///< Work between the backup and the save that dies.
     std::string save;
 };
 
@@ -100,10 +100,10 @@ class LeftSaveOverABackup : public LeftSave, public testing::WithParamInterface<
 TEST_P(LeftSaveOverABackup, IsRefusedAndTheRestoredBooksStayAsTheBackupHoldsThem) {
     const Restore& restore = GetParam();
     const Office office;
-    Session(office, {{ChangeTo("g")}});
+    AtMenu(office, {{ChangeTo("g")}});
     const TemporaryFolder backup;
     CopyInto(office.path(), backup.path());
-    for (const auto& [station, keys] : restore.afterBackup) Session(office, {keys}, station);
+    for (const auto& [station, keys] : restore.afterBackup) AtMenu(office, {keys}, station);
     LeaveSave(office, restore.save);
     const SaveRecord left = SaveRecord::Parse(office.Read(kSaveRecord));
 
@@ -116,7 +116,7 @@ TEST_P(LeftSaveOverABackup, IsRefusedAndTheRestoredBooksStayAsTheBackupHoldsThem
     EXPECT_EQ(TrimRight(charges.at(left.recordNumber - 1).contractNumber), "BF-2001");
 
     // The menu, and the program that it would start, which sends it back.
-    EXPECT_THAT(Session(office, {{"1", ""}}), testing::HasSubstr(kForeign));
+    EXPECT_THAT(AtMenu(office, {{"1", ""}}), testing::HasSubstr(kForeign));
     EXPECT_EQ(Books(office), restored);
     EXPECT_TRUE(office.files().Exists(kSaveRecord));
 }
@@ -139,18 +139,18 @@ class OldSaveRecord : public LeftSave, public testing::WithParamInterface<int> {
 TEST_P(OldSaveRecord, BroughtBackAfterLaterChangesIsRefusedAndRightAwayOnlyGoes) {
     const int laterChanges = GetParam();
     const Office office;
-    Session(office, {{ChangeTo("a")}});
+    AtMenu(office, {{ChangeTo("a")}});
     LeaveSave(office, ChangeTo("b"));
     const std::string left = office.Read(kSaveRecord);
-    EXPECT_THAT(Session(office), testing::HasSubstr(kCompleted));
+    EXPECT_THAT(AtMenu(office), testing::HasSubstr(kCompleted));
     ASSERT_FALSE(office.files().Exists(kSaveRecord));
     for (int change = 0; change < laterChanges; ++change)
-        Session(office, {{ChangeTo(std::string(1, 'c' + change))}});
+        AtMenu(office, {{ChangeTo(std::string(1, 'c' + change))}});
     const auto books = Books(office);
 
     // As a backup taken while it lay there could bring it back.
     office.Write(kSaveRecord, left);
-    const std::string screen = Session(office);
+    const std::string screen = AtMenu(office);
     EXPECT_EQ(Books(office), books);
     if (laterChanges == 0) {
         EXPECT_FALSE(office.files().Exists(kSaveRecord));
@@ -318,7 +318,7 @@ class DamagedSaveRecord : public LeftSave, public testing::WithParamInterface<Da
 
 TEST_P(DamagedSaveRecord, IsNamedAndTheBooksStayAsTheyAre) {
     const Office base;
-    Session(base, {{ChangeTo("g")}});
+    AtMenu(base, {{ChangeTo("g")}});
     LeaveSave(base, ChangeTo("h"));
     const std::string record = base.Read(kSaveRecord);
     // The master written and the log not: a record that went silently would leave the two disagreeing for
@@ -339,7 +339,7 @@ TEST_P(DamagedSaveRecord, IsNamedAndTheBooksStayAsTheyAre) {
         office.Write(kSaveRecord, damaged);
         const auto books = Books(office);
 
-        EXPECT_THAT(Session(office, {{"1", ""}}), testing::HasSubstr(damage.named));
+        EXPECT_THAT(AtMenu(office, {{"1", ""}}), testing::HasSubstr(damage.named));
         EXPECT_EQ(Books(office), books);
         EXPECT_EQ(office.Read(kSaveRecord), damaged);
     }
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(, DamagedSaveRecord,
 
 TEST_F(LeftSave, ATornDraftOfTheRecordIsDeletedAndChangesNothing) {
     const Office office;
-    Session(office, {{ChangeTo("g")}});
+    AtMenu(office, {{ChangeTo("g")}});
     LeaveSave(office, ChangeTo("h"));
     std::string torn = office.Read(kSaveRecord);
     torn.replace(512, 512, 512, '\0');  // As a power cut can leave it.
@@ -362,7 +362,7 @@ TEST_F(LeftSave, ATornDraftOfTheRecordIsDeletedAndChangesNothing) {
     auto books = Books(office);
     books.erase(std::string{kSaveRecordDraft});
 
-    EXPECT_THAT(Session(office), testing::Not(testing::HasSubstr("MBMASTER.SAV")));
+    EXPECT_THAT(AtMenu(office), testing::Not(testing::HasSubstr("MBMASTER.SAV")));
     EXPECT_FALSE(office.files().Exists(kSaveRecordDraft));
     EXPECT_EQ(Books(office), books);
 }
@@ -372,7 +372,7 @@ TEST_F(LeftSave, ATornDraftOfTheRecordIsDeletedAndChangesNothing) {
 // reads as zeros.
 TEST_F(LeftSave, WhoseEntriesAPowerCutLeftWithTheirFirstSectorUnwrittenIsCompleted) {
     const Office office;
-    Session(office, {{ChangeTo("g")}});
+    AtMenu(office, {{ChangeTo("g")}});
     LeaveSave(office, ChangeTo("h"));
     const SaveRecord save = SaveRecord::Parse(office.Read(kSaveRecord));
     // The master written; of the entries, the sectors after the one in which they begin reached the disk,
@@ -387,7 +387,7 @@ TEST_F(LeftSave, WhoseEntriesAPowerCutLeftWithTheirFirstSectorUnwrittenIsComplet
     const std::string log = Concat(save.companion, ".DAT");
     office.files().Open(log, OpenMode::UpdateOrCreate).Write(save.companionSize, torn);
 
-    EXPECT_THAT(Session(office), testing::HasSubstr(kCompleted));
+    EXPECT_THAT(AtMenu(office), testing::HasSubstr(kCompleted));
     EXPECT_FALSE(office.files().Exists(kSaveRecord));
     EXPECT_EQ(office.Read(log).substr(save.companionSize), save.entries);
 }
