@@ -34,9 +34,9 @@ std::uint64_t Settle(std::uint64_t value) {
 
 }  // namespace
 
-void Checksum::AddBlock(const char* block) {
-    for (std::size_t lane = 0; lane < lanes_.size(); ++lane)
-        lanes_[lane] = Stir(lanes_[lane], WordAt(block + lane * sizeof(std::uint64_t)));
+void Checksum::AddBlock(Lanes& lanes, const char* block) {
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane)
+        lanes[lane] = Stir(lanes[lane], WordAt(block + lane * sizeof(std::uint64_t)));
 }
 
 Checksum& Checksum::Add(std::string_view bytes) {
@@ -47,7 +47,7 @@ Checksum& Checksum::Add(std::string_view bytes) {
         pendingSize_ += taken;
         bytes.remove_prefix(taken);
         if (pendingSize_ < kBlock) return *this;
-        AddBlock(pending_.data());
+        AddBlock(lanes_, pending_.data());
         pendingSize_ = 0;
     }
     // The lanes are kept apart, so that the processor can work on all four at once.
@@ -65,13 +65,12 @@ Checksum& Checksum::Add(std::string_view bytes) {
 }
 
 std::uint64_t Checksum::value() const {
-    std::array<std::uint64_t, 4> lanes = lanes_;
+    Lanes lanes = lanes_;
     if (pendingSize_ > 0) {
         // Padded with zeros: the length, which goes in too, tells it from a block that ends in zeros.
         std::array<char, kBlock> last{};
         std::memcpy(last.data(), pending_.data(), pendingSize_);
-        for (std::size_t lane = 0; lane < lanes.size(); ++lane)
-            lanes[lane] = Stir(lanes[lane], WordAt(last.data() + lane * sizeof(std::uint64_t)));
+        AddBlock(lanes, last.data());
     }
     std::uint64_t value = length_ * kSpread;
     for (std::size_t lane = 0; lane < lanes.size(); ++lane)

@@ -20,11 +20,11 @@ public:
 
 private:
     static constexpr std::size_t kBlock = 32;  ///< Four lanes of eight bytes.
+    using Lanes = std::array<std::uint64_t, 4>;
 
-    void AddBlock(const char* block);
+    static void AddBlock(Lanes& lanes, const char* block);
 
-    std::array<std::uint64_t, 4> lanes_{0x243F6A8885A308D3, 0x13198A2E03707344, 0xA4093822299F31D0,
-                                        0x082EFA98EC4E6C89};
+    Lanes lanes_{0x243F6A8885A308D3, 0x13198A2E03707344, 0xA4093822299F31D0, 0x082EFA98EC4E6C89};
     std::array<char, kBlock> pending_{};
     std::size_t pendingSize_ = 0;
     std::uint64_t length_ = 0;

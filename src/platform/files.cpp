@@ -202,22 +202,27 @@ std::string Files::ReadAll(std::string_view name) const {
     return content;
 }
 
-std::optional<std::string> Files::ReadIfThere(std::string_view name) const {
+namespace {
+
+/// What `read` makes of the file; nothing when there is no such file, or it has just gone.
+template <typename Read>
+auto IfThere(const Files& files, std::string_view name, Read read) -> std::optional<decltype(read())> {
     try {
-        return ReadAll(name);
+        return read();
     } catch (const ProgramError& error) {
-        if (error.number() == ErrFileNotFound && !Exists(name)) return std::nullopt;
+        if (error.number() == ErrFileNotFound && !files.Exists(name)) return std::nullopt;
         throw;
     }
 }
 
+}  // namespace
+
+std::optional<std::string> Files::ReadIfThere(std::string_view name) const {
+    return IfThere(*this, name, [&] { return ReadAll(name); });
+}
+
 std::optional<FileStamp> Files::StampOf(std::string_view name) const {
-    try {
-        return Open(name, OpenMode::Read).Stamp();
-    } catch (const ProgramError& error) {
-        if (error.number() == ErrFileNotFound && !Exists(name)) return std::nullopt;
-        throw;
-    }
+    return IfThere(*this, name, [&] { return Open(name, OpenMode::Read).Stamp(); });
 }
 
 std::vector<std::optional<FileStamp>> Files::StampsOf(std::span<const std::string> names) const {

@@ -62,18 +62,15 @@ FileDefinition DescribeFile(const Files& files, std::string_view baseName, std::
 }
 
 void RebuildIndex(const Files& files, const FileDefinition& file) {
-    {
-        const File data = OpenRecords(files, file.dataFile(), OpenMode::Update);
-        CheckSizes(file, data, ReadManagerHeader(files, file.indexFile()));
-    }
+    File data = OpenRecords(files, file.dataFile(), OpenMode::Update);
+    CheckSizes(file, data, ReadManagerHeader(files, file.indexFile()));
     // Only the master's changes take entries with them, so only its save record can be left. Completing it
     // rebuilds the index too.
     if (UpperCase(file.name) == MasterFile().name && CompleteSave(files, file)) return;
-    RebuildCheckedIndex(files, file);
+    RebuildCheckedIndex(files, file, data);
 }
 
-void RebuildCheckedIndex(const Files& files, const FileDefinition& file) {
-    File data = OpenRecords(files, file.dataFile(), OpenMode::Update);
+void RebuildCheckedIndex(const Files& files, const FileDefinition& file, File& data) {
     // An add that died was never reported done. Its piece must be gone before the mark that excuses it.
     if (const std::uint64_t piece = data.size() % file.recordLength; piece != 0) {
         data.Truncate(data.size() - piece);

@@ -21,8 +21,9 @@ FileDefinition DescribeFile(const Files& files, std::string_view baseName, std::
 /// Refuses a file that has lost records, and leaves its index alone. For the master, completes first a save
 /// that a writer left.
 void RebuildIndex(const Files& files, const FileDefinition& file);
-/// The rest of `RebuildIndex`, for a file whose sizes have been checked and of which no save is left.
-void RebuildCheckedIndex(const Files& files, const FileDefinition& file);
+/// The rest of `RebuildIndex`, for a file whose sizes have been checked and of which no save is left. `data`
+/// is its data file.
+void RebuildCheckedIndex(const Files& files, const FileDefinition& file, File& data);
 
 /// For a data file that a job has just replaced, and of which the old index therefore says nothing. Passes
 /// over one that does not exist.

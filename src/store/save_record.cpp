@@ -160,9 +160,10 @@ public:
             log_->Write(save_.companionSize + right, std::string_view{save_.entries}.substr(right));
             log_->Sync();
         }
-        RebuildIndex(files_, logDefinition_);
+        // Both files were checked before anything was written, and the entries only made the log longer.
+        RebuildCheckedIndex(files_, logDefinition_, *log_);
         files_.SyncDirectory();
-        RebuildCheckedIndex(files_, master_);
+        RebuildCheckedIndex(files_, master_, data_);
         files_.SyncDirectory();
         files_.Remove(kSaveRecord);
         try {
