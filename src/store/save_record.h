@@ -46,16 +46,31 @@ struct SaveRecord {
 /// nothing, a piece or all of the entries, and an add's master may end before its record. A save counts as
 /// begun only on a byte that it alone can have written: zeros, or the end of a file, are no such sign.
 ///
-/// | state | the master's record and the log past the size that the record gives | a completion |
-/// |---|---|---|
-/// | `NotBegun` | as before, and nothing of the entries but zeros; the master the very file that the save
-/// found, unchanged since | completes it | | `PartWritten` | each byte of the record as before or after, each
-/// of the entries written or zero, and some byte that only the save can have written | completes it | |
-/// `Complete` | the record as after, and the entries, which end the log | rebuilds the indexes, and the
-/// record goes | | `CompleteWithTheLogGoneOn` | as `Complete`, and the log has taken more entries since | as
-/// for `Complete` | | `NotTheseBooks` | anything else: a restored backup, later work, another agency's books,
-/// either file shorter than the save found it | refuses the books, naming the record |
-enum class SaveState { NotBegun, PartWritten, Complete, CompleteWithTheLogGoneOn, NotTheseBooks };
+/// Each state is named by what the master's record and the log past the size that the record gives hold:
+// clang-format off
+/// | state                      | a completion                                              |
+/// |----------------------------|-----------------------------------------------------------|
+/// | `NotBegun`                 | carries out all of the save                               |
+/// | `PartWritten`              | carries out the rest                                      |
+/// | `Complete`                 | rebuilds the indexes, and removes the record              |
+/// | `CompleteWithTheLogGoneOn` | as for `Complete`                                         |
+/// | `NotTheseBooks`            | refuses the books, naming the record, and changes nothing |
+// clang-format on
+enum class SaveState {
+    /// As before, and nothing of the entries but zeros; the master the very file that the save found,
+    /// unchanged since. Completed.
+    NotBegun,
+    /// Each byte of the record as before or after, each of the entries written or zero, and some byte that
+    /// only the save can have written. Completed.
+    PartWritten,
+    /// The record as after, and the entries, which end the log. The indexes are rebuilt, and the record goes.
+    Complete,
+    /// As `Complete`, and the log has taken more entries since. As for `Complete`.
+    CompleteWithTheLogGoneOn,
+    /// Anything else: a restored backup, later work, another agency's books, either file shorter than the
+    /// save found it. Refused, naming the record; nothing is changed.
+    NotTheseBooks,
+};
 
 /// The books as a completion finds them. The indexes are not among them: a power cut can leave an index that
 /// counts records which never reached its data file.
