@@ -379,6 +379,7 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
                     .entries = std::string{entries}};
 
     // Up to the save record, a failure leaves the files as they were.
+    bool placed = false;
     try {
         // All that can fill the disk comes first, as the data files' writes are the save record's to repeat.
         changes.file().Reserve(changes.size());
@@ -391,12 +392,14 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
         draft.Write(0, save.Text());
         draft.Sync();
         files_.Rename(kSaveRecordDraft, kSaveRecord);
+        placed = true;
         files_.SyncDirectory();  // Or a host that goes down could keep the writes and lose the record.
     } catch (const ProgramError& error) {
+        // Under its own name the record may be on the disk whatever a flush says, and whoever finds it
+        // completes the save. So it stays, and the operator is told that the save is still to be completed:
+        // a removal that could not be flushed would leave a save that the screen promises and nobody makes.
+        if (placed || files_.Exists(kSaveRecord)) throw CannotBeCompletedYet(error, job);
         files_.RemoveQuietly(kSaveRecordDraft);
-        files_.RemoveQuietly(kSaveRecord);
-        // A record that came back after a power cut would find the books as it expects, and complete them.
-        if (files_.Exists(kSaveRecord) || !SyncDirectoryQuietly()) throw CannotBeCompletedYet(error, job);
         if (changes.file().size() != oldIndexSize) changes.file().Truncate(oldIndexSize);
         if (logChanges.file().size() != oldLogIndexSize) logChanges.file().Truncate(oldLogIndexSize);
         WriteMark(seenHeader_);
@@ -405,11 +408,15 @@ void RecordManager::StoreWithEntries(const Change& change, RecordManager& log, s
 
     try {
         log.WriteMark(logHeader);
-        data_.Write(OffsetOf(change.recordNumber), change.image);
+        // The entries are on the disk before the master changes: a master's record as the save leaves it can
+        // be zeros, or the same as before, and only the entries then tell that the save has begun.
         log.data_.Write(logOffset, entries);
+        log.data_.Sync();
+        data_.Write(OffsetOf(change.recordNumber), change.image);
+        data_.Sync();
         changes.Flush();
         logChanges.Flush();
-        for (File* file : {&data_, &log.data_, &changes.file(), &logChanges.file()}) file->Sync();
+        for (File* file : {&changes.file(), &logChanges.file()}) file->Sync();
         files_.Remove(kSaveRecord);
     } catch (const ProgramError& error) {
         throw CannotBeCompletedYet(error, job);

@@ -85,6 +85,12 @@ bool IsStationLog(std::string_view baseName) {
            baseName == UpperCase(baseName);
 }
 
+/// How much of the master was on the disk before the save began, which its writes cannot have lost: up to
+/// its record, or for a change or a delete, all of that too.
+std::uint64_t HeldBefore(const SaveRecord& save) {
+    return save.offset() + (IsAllZero(save.before) ? 0 : save.after.size());
+}
+
 /// Each byte is the one from before or the one from after: a write that a power cut stopped part of the way
 /// through leaves some sectors of each.
 bool HoldsEither(std::string_view found, std::string_view before, std::string_view after) {
@@ -94,7 +100,17 @@ bool HoldsEither(std::string_view found, std::string_view before, std::string_vi
     return true;
 }
 
-/// The files of a unit, open and held against other writers, and what they hold of it.
+/// Whether some byte is one that only a write of `written` over `was` can have put there. Zeros never are:
+/// a file that never held the save reads so too, past its end or where a record is free.
+bool HoldsAWriteOf(std::string_view found, std::string_view was, std::string_view written) {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found[i] == written[i] && written[i] != was[i] && written[i] != '\0') return true;
+    }
+    return false;
+}
+
+/// The files of a unit, open and held against other writers, and what they hold of it. The indexes are
+/// never asked: a power cut can leave one ahead of its data, and completing rebuilds both.
 class Unit {
 public:
     Unit(const Files& files, const FileDefinition& master, const SaveRecord& save)
@@ -103,64 +119,54 @@ public:
           save_{save},
           data_{OpenRecords(files, master.dataFile(), OpenMode::Update)},
           logDefinition_{DescribeFile(files, save.companion, AuditLogPattern().recordLength)} {
-        CheckSizes(master_, data_, ReadManagerHeader(files_, master_.indexFile()));
         if (files_.Exists(logDefinition_.dataFile())) {
             log_.emplace(OpenRecords(files_, logDefinition_.dataFile(), OpenMode::Update));
             logLock_.emplace(*log_, Access::Exclusive);
-            CheckSizes(logDefinition_, *log_, ReadManagerHeader(files_, logDefinition_.indexFile()));
         }
-        const std::uint64_t offset = Offset();
-        found_ = std::string(save_.after.size(), '\0');
-        data_.Read(offset, found_);
-        // An add takes the record after the last; no save reaches beyond that.
-        reachable_ = offset <= data_.size();
-        identity_ = data_.identity();
-        const std::uint64_t logSize = log_ ? log_->size() : 0;
-        if (logSize >= save_.companionSize) {
-            logTail_ = std::string(std::min(logSize - save_.companionSize, save_.entries.size() + 1), '\0');
-            if (log_) log_->Read(save_.companionSize, logTail_);
-            logReaches_ = true;
+        found_.masterSize = data_.size();
+        found_.masterRecord = std::string(save_.after.size(), '\0');
+        data_.Read(Offset(), found_.masterRecord);
+        found_.master = data_.identity();
+        found_.logSize = log_ ? log_->size() : 0;
+        if (found_.logSize >= save_.companionSize) {
+            found_.logTail =
+                std::string(std::min(found_.logSize - save_.companionSize, save_.entries.size() + 1), '\0');
+            if (log_) log_->Read(save_.companionSize, found_.logTail);
         }
     }
 
-    /// Whether the books are those that the record was written for: as the save found them, as it leaves
-    /// them, or anywhere on the way from the one to the other.
-    bool belongs() const {
-        if (!reachable_ || !logReaches_) return false;
-        const std::string_view entries = save_.entries;
-        if (logTail_.size() > entries.size()) {
-            // The save was completed, and the log has gone on since. Only a master as the save left it tells
-            // that nothing has changed the record after it.
-            return std::string_view{logTail_}.starts_with(entries) && found_ == save_.after;
-        }
-        // What the save has not yet written of its entries reads as zeros past the old end of the log.
-        if (!HoldsEither(logTail_, Repeat('\0', Length(logTail_)), entries) ||
-            !HoldsEither(found_, save_.before, save_.after))
-            return false;
-        // Before the save wrote anything, nothing but the master as it found it is the master it was written
-        // for: a backup copied over it, or work done since at another station, leaves the charge as it was.
-        const bool begun = found_ != save_.before || found_ == save_.after || !IsAllZero(logTail_);
-        return begun || identity_ == save_.master;
+    SaveState state() const { return StateOf(save_, found_); }
+
+    /// Raises the error of lost records for a file that is shorter than the save found it, if its own index
+    /// says that records are lost: that is damage, which only a backup mends, and not other books. No power
+    /// cut during the save shortens what was on the disk before it.
+    void NameLostRecords() const {
+        if (found_.masterSize < HeldBefore(save_))
+            CheckSizes(master_, data_, ReadManagerHeader(files_, master_.indexFile()));
+        if (log_ && found_.logSize < save_.companionSize)
+            CheckSizes(logDefinition_, *log_, ReadManagerHeader(files_, logDefinition_.indexFile()));
     }
 
     /// Carries out what remains, and rebuilds both indexes, each of which is on the disk before the record
-    /// goes.
+    /// goes. The entries first, as the writer does: until they are all on the disk, the master as the save
+    /// leaves it may be no sign that it has begun.
     void Complete() {
-        if (found_ != save_.after) {
-            data_.Write(Offset(), save_.after);
-            data_.Sync();
-        }
-        if (!std::string_view{logTail_}.starts_with(save_.entries)) {
+        const std::string_view tail = found_.logTail;
+        if (!tail.starts_with(save_.entries)) {
             if (!log_) {
                 log_.emplace(files_.Open(logDefinition_.dataFile(), OpenMode::UpdateOrCreate));
                 logLock_.emplace(*log_, Access::Exclusive);
             }
             // From the first byte that is not yet right: a power cut may have written a later piece first.
-            const std::size_t right = std::ranges::mismatch(logTail_, save_.entries).in1 - logTail_.begin();
+            const std::size_t right = std::ranges::mismatch(tail, save_.entries).in1 - tail.begin();
             log_->Write(save_.companionSize + right, std::string_view{save_.entries}.substr(right));
             log_->Sync();
         }
-        // Both files were checked before anything was written, and the entries only made the log longer.
+        if (found_.masterRecord != save_.after) {
+            data_.Write(Offset(), save_.after);
+            data_.Sync();
+        }
+        // Both files were judged before anything was written, and the entries only made the log longer.
         RebuildCheckedIndex(files_, logDefinition_, *log_);
         files_.SyncDirectory();
         RebuildCheckedIndex(files_, master_, data_);
@@ -174,9 +180,7 @@ public:
     }
 
 private:
-    std::uint64_t Offset() const {
-        return static_cast<std::uint64_t>(save_.recordNumber - 1) * save_.after.size();
-    }
+    std::uint64_t Offset() const { return save_.offset(); }
 
     const Files& files_;
     const FileDefinition& master_;
@@ -185,11 +189,7 @@ private:
     const FileDefinition logDefinition_;
     std::optional<File> log_;
     std::optional<FileLock> logLock_;
-    std::string found_;  ///< The master's record, with zeros for what lies past the end.
-    bool reachable_ = false;
-    FileIdentity identity_;
-    std::string logTail_;  ///< The log from the size that the record gives, up to one byte past the entries.
-    bool logReaches_ = false;
+    FoundBooks found_;
 };
 
 /// Does `work`, whose failures leave the save to be completed later.
@@ -257,6 +257,37 @@ SaveRecord SaveRecord::Parse(std::string_view text) {
     return save;
 }
 
+std::uint64_t SaveRecord::offset() const {
+    return static_cast<std::uint64_t>(recordNumber - 1) * after.size();
+}
+
+SaveState StateOf(const SaveRecord& save, const FoundBooks& found) {
+    using enum SaveState;
+    const std::string_view record = found.masterRecord;
+    const std::string_view tail = found.logTail;
+    const std::string_view entries = save.entries;
+    // What was on the disk before the save began, its writes cannot have lost.
+    if (found.logSize < save.companionSize || found.masterSize < HeldBefore(save)) return NotTheseBooks;
+    if (tail.size() > entries.size()) {
+        // The save was completed, and the log has gone on since. Only a master as the save left it tells
+        // that nothing has changed the record after it.
+        return tail.starts_with(entries) && record == save.after ? CompleteWithTheLogGoneOn : NotTheseBooks;
+    }
+    // What the save has not yet written of its entries reads as zeros past the old end of the log.
+    if (!HoldsEither(tail, Repeat('\0', tail.size()), entries) ||
+        !HoldsEither(record, save.before, save.after))
+        return NotTheseBooks;
+    if (tail == entries && record == save.after) return Complete;
+    if (HoldsAWriteOf(tail, Repeat('\0', tail.size()), entries) ||
+        HoldsAWriteOf(record, save.before, save.after))
+        return PartWritten;
+    // Before the save wrote anything, nothing but the master as it found it is the master it was written
+    // for: a backup copied over it, or work done since at another station, can leave the charge as it was.
+    return found.master == save.master ? NotBegun : NotTheseBooks;
+}
+
+bool IsCompleted(SaveState state) { return state != SaveState::NotTheseBooks; }
+
 bool IsSavePending(const Files& files) { return files.Exists(kSaveRecord) || files.Exists(kSaveRecordDraft); }
 
 std::optional<std::string> CompleteSave(const Files& files, const FileDefinition& master) {
@@ -268,7 +299,10 @@ std::optional<std::string> CompleteSave(const Files& files, const FileDefinition
     const SaveRecord save = SaveRecord::Parse(*text);
     std::optional<Unit> unit;
     UntilLeft(save.job, [&] { unit.emplace(files, master, save); });
-    if (!unit->belongs()) throw Foreign();
+    if (!IsCompleted(unit->state())) {
+        UntilLeft(save.job, [&] { unit->NameLostRecords(); });
+        throw Foreign();
+    }
     UntilLeft(save.job, [&] { unit->Complete(); });
     return save.job;
 }

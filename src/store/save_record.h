@@ -3,15 +3,12 @@
 // The writer marks the master's index and writes the save record `MBMASTER.SAV`, which holds all of the unit:
 // the record before and after, and the entries. It writes it aside, flushes it and renames it into place, so
 // that under its own name a record is always whole, and then flushes the directory. Only then does anything
-// of the books change. It removes the record, and flushes that, once all is on the disk, and only then takes
-// the mark away.
+// of the books change: the entries first, flushed, and then the master's record. It removes the record, and
+// flushes that, once all is on the disk, and only then takes the mark away.
 //
-// Whoever finds the record completes the unit, but only over the books that it was written for: the master's
-// record must hold the image from before the change or the one after it (or a mix of the two, as a write cut
-// off by a power cut leaves it), and the log, from the size that the record gives, nothing, a piece of the
-// entries or all of them. Until the save has written something, the master must also be the very file that
-// it found, unchanged since. Anything else, a restored backup or later work, is refused and left as it is,
-// and so is a record that is damaged. Each step of a completion can be repeated.
+// Whoever finds the record completes the unit, but only over the books that it was written for, judged by
+// the record alone (see `SaveState`). Anything else, a restored backup or later work, is refused and left
+// as it is, and so is a record that is damaged. Each step of a completion can be repeated.
 #pragma once
 
 #include <cstdint>
@@ -36,10 +33,58 @@ struct SaveRecord {
     std::string entries;              ///< Their records, one after the other.
 
     std::string Text() const;
+    /// Where its record begins in the master's data file.
+    std::uint64_t offset() const;
     /// Raises the error of a damaged record unless the text is one that a writer finished, for the master
     /// and a station's log, with numbers that fit them.
     static SaveRecord Parse(std::string_view text);
 };
+
+/// What the books hold of a left save, as a completion finds them beside its record. The writer puts the
+/// record on the disk, then the entries, then the master's record; a power cut may keep, lose or tear at 512
+/// bytes any write since a file's last flush, so the log may hold from the size that the record gives
+/// nothing, a piece or all of the entries, and an add's master may end before its record. A save counts as
+/// begun only on a byte that it alone can have written: zeros, or the end of a file, are no such sign.
+///
+/// Each state is named by what the master's record and the log past the size that the record gives hold:
+// clang-format off
+/// | state                      | a completion                                              |
+/// |----------------------------|-----------------------------------------------------------|
+/// | `NotBegun`                 | carries out all of the save                               |
+/// | `PartWritten`              | carries out the rest                                      |
+/// | `Complete`                 | rebuilds the indexes, and removes the record              |
+/// | `CompleteWithTheLogGoneOn` | as for `Complete`                                         |
+/// | `NotTheseBooks`            | refuses the books, naming the record, and changes nothing |
+// clang-format on
+enum class SaveState {
+    /// As before, and nothing of the entries but zeros; the master the very file that the save found,
+    /// unchanged since. Completed.
+    NotBegun,
+    /// Each byte of the record as before or after, each of the entries written or zero, and some byte that
+    /// only the save can have written. Completed.
+    PartWritten,
+    /// The record as after, and the entries, which end the log. The indexes are rebuilt, and the record goes.
+    Complete,
+    /// As `Complete`, and the log has taken more entries since. As for `Complete`.
+    CompleteWithTheLogGoneOn,
+    /// Anything else: a restored backup, later work, another agency's books, either file shorter than the
+    /// save found it. Refused, naming the record; nothing is changed.
+    NotTheseBooks,
+};
+
+/// The books as a completion finds them. The indexes are not among them: a power cut can leave an index that
+/// counts records which never reached its data file.
+struct FoundBooks {
+    std::uint64_t masterSize = 0;
+    std::string masterRecord;  ///< At the save's record, with zeros for what lies past the end.
+    FileIdentity master;
+    std::uint64_t logSize = 0;  ///< Nothing for a missing log.
+    std::string logTail;        ///< From the size that the record gives, up to one byte past the entries.
+};
+
+SaveState StateOf(const SaveRecord& save, const FoundBooks& found);
+/// Whether a completion takes books in that state.
+bool IsCompleted(SaveState state);
 
 /// Where the record is written before it is renamed into place.
 inline constexpr std::string_view kSaveRecordDraft = "MBMASTER.SAV.TMP";

@@ -222,6 +222,39 @@ TEST(SaveRecord, IsWrittenAsideAndEachStepOfItIsOnTheDiskBeforeTheNext) {
                                             "remove MBMASTER.SAV", "flush /"));
 }
 
+/// The changes that `gate` hears of, as "write MBMASTER.DAT", with "/" for the directory.
+std::function<void(Change, std::string_view)> Listing(std::vector<std::string>& steps,
+                                                      std::function<bool(std::string_view)> shown) {
+    return [&steps, shown](Change change, std::string_view name) {
+        if (!shown(name)) return;
+        constexpr std::array kVerbs{"create ", "write ", "flush ", "rename to ", "remove ", "check "};
+        std::string step = Concat(kVerbs.at(static_cast<std::size_t>(change)), name.empty() ? "/" : name);
+        if (steps.empty() || steps.back() != step) steps.push_back(std::move(step));
+    };
+}
+
+TEST(SaveCutOff, IsCompletedEntriesFirstAndEachFileIsOnTheDiskBeforeTheRecordGoes) {
+    // Died once the record was in place, before any write of the save.
+    const Office office;
+    Operator clerk{office, {.program = "CHGENTRY"}};
+    clerk.Type(kChange.prepare).SetGate(DeathBefore(Change::Write, "MBLOGA01.IDX")).Type(kChange.key);
+    ASSERT_TRUE(clerk.died());
+    ASSERT_TRUE(IsSavePending(office.files()));
+
+    std::vector<std::string> steps;
+    const Operator next{office, {.gate = Listing(steps, [](std::string_view name) {
+                                     return name.empty() || name.ends_with(".DAT") ||
+                                            name.ends_with(".IDX") || name == kSaveRecord;
+                                 })}};
+    EXPECT_THAT(next, Shows("An interrupted save of a charge has been completed."));
+    // The master's record as the save leaves it may be no sign that the save has begun, so the entries are
+    // on the disk first; each index is rebuilt aside and put in place.
+    EXPECT_THAT(steps,
+                testing::ElementsAre("write MBLOGA01.DAT", "flush MBLOGA01.DAT", "write MBMASTER.DAT",
+                                     "flush MBMASTER.DAT", "rename to MBLOGA01.IDX", "flush /",
+                                     "rename to MBMASTER.IDX", "flush /", "remove MBMASTER.SAV", "flush /"));
+}
+
 /// Gives the index back the bytes that it had, as a host that went down before they reached the disk can.
 void LoseWrites(const Office& office, std::string_view name, const std::string& bytes) {
     office.files().Open(name, OpenMode::Update).Write(0, bytes);

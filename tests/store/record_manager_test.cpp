@@ -241,6 +241,28 @@ TEST_F(ManagedFile, TwoProcessesAddingAtOnceLoseNothingAndTakeEachKeyOnce) {
     EXPECT_EQ(Categories{office}.All().size(), 750);
 }
 
+TEST_F(ManagedFile, PutsEachChangeOnTheDiskUnderAMarkThatIsOnTheDiskFirst) {
+    for (const auto& [op, text] : {std::pair{AddRecord, "500New"}, std::pair{RewriteRecord, "100Moved"},
+                                   std::pair{DeleteRecord, ""}}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        FillWith(office, {"100Media", "200Commission"});
+        std::vector<std::string> steps;
+        Categories writer{
+            office, [&steps](Change change, std::string_view name) {
+                // The index's writes come in several pieces; its flushes tell their order.
+                if (change != Change::Flush && !(change == Change::Write && name == "PRCAT.DAT")) return;
+                std::string step = Concat(change == Change::Write ? "write " : "flush ", name);
+                if (steps.empty() || steps.back() != step) steps.push_back(std::move(step));
+            }};
+        writer.Read(ReadFirst);
+        steps.clear();
+        ASSERT_EQ(writer.Perform(op, text), StatusOk);
+        // The mark, then the record, then the tree.
+        EXPECT_THAT(steps,
+                    ElementsAre("flush PRCAT.IDX", "write PRCAT.DAT", "flush PRCAT.DAT", "flush PRCAT.IDX"));
+    }
+}
+
 /// A file whose one index node is full, so that an add splits it, and a write that is cut short.
 class InterruptedWrite : public testing::TestWithParam<std::pair<RecordOp, const char*>> {
 protected:

@@ -93,8 +93,10 @@ constexpr std::string_view kTracer = "/usr/bin/strace";
 
 bool CanTrace() { return std::system(Concat(kTracer, " -o /dev/null true 2>/dev/null").c_str()) == 0; }
 
-std::vector<std::string> KilledAtCall(const std::string& dataPath, std::string_view call, int nth,
-                                      int signal) {
+namespace {
+/// The command that starts the menu on the data directory under the tracer, which does `injection` to `call`.
+std::vector<std::string> Traced(const std::string& dataPath, std::string_view call,
+                                std::string_view injection) {
     return {std::string{kTracer},
             "-f",
             "-o",
@@ -104,10 +106,22 @@ std::vector<std::string> KilledAtCall(const std::string& dataPath, std::string_v
             "-e",
             Concat("trace=", call),
             "-e",
-            Concat("inject=", call, ":signal=", std::to_string(signal), ":when=", std::to_string(nth)),
+            Concat("inject=", call, ':', injection),
             ProgramFolderOfBuild() + "ordax",
             "--data",
             dataPath};
+}
+}  // namespace
+
+std::vector<std::string> KilledAtCall(const std::string& dataPath, std::string_view call, int nth,
+                                      int signal) {
+    return Traced(dataPath, call, Concat("signal=", std::to_string(signal), ":when=", std::to_string(nth)));
+}
+
+std::vector<std::string> FailedAtCalls(const std::string& dataPath, std::string_view call, int first,
+                                       int last) {
+    return Traced(dataPath, call,
+                  Concat("error=EIO:when=", std::to_string(first), "..", std::to_string(last)));
 }
 
 TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int columns, Start start)

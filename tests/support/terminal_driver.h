@@ -22,6 +22,10 @@ bool CanTrace();
 /// with `signal` just as it makes its `nth` call of `call` ("rename", "fsync", ...).
 std::vector<std::string> KilledAtCall(const std::string& dataPath, std::string_view call, int nth,
                                       int signal = SIGKILL);
+/// As `KilledAtCall`, but the calls of `call` from the `first` to the `last` fail with an input/output error,
+/// as on a failing disk, and the program goes on.
+std::vector<std::string> FailedAtCalls(const std::string& dataPath, std::string_view call, int first,
+                                       int last);
 
 class TerminalDriver {
 public:

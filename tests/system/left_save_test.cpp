@@ -6,6 +6,8 @@
 
 #include "common/checksum.h"
 #include "records/keyed_files.h"
+#include "store/keyed_file.h"
+#include "store/reindex.h"
 #include "store/save_record.h"
 #include "support/office.h"
 #include "support/terminal_driver.h"
@@ -28,6 +30,8 @@ const std::string kDelete = "1<F4><Enter>BF-2001<F9><F3>y<Enter><Esc>";
 const std::string kAdd =
     "1<F1>12<Enter>NEW-1<Enter>newspaper<Enter><Enter><Enter>c<Enter><Enter>Spots"
     "<Enter><Enter><Enter><Enter><Enter><Enter>1000<Enter><F9><Esc><Esc>";
+/// The delete of the charge that `kAdd` adds.
+const std::string kDeleteNew = "1<F4><Enter>NEW-1<F9><F3>y<Enter><Esc>";
 
 /// Every file of the books, without the save record.
 std::map<std::string, std::string> Books(const Office& office) {
@@ -91,6 +95,10 @@ struct Restore {
     const char* name;
     std::vector<Visit> afterBackup;  ///< Work between the backup and the save that dies.
     std::string save;
+    /// The contract that the backup holds at the record that the save changes; none for a free record or one
+    /// past the end.
+    std::string_view held = "BF-2001";
+    std::vector<Visit> beforeBackup = {};
 };
 
 void PrintTo(const Restore& restore, std::ostream* stream) { *stream << restore.name; }
@@ -101,6 +109,7 @@ TEST_P(LeftSaveOverABackup, IsRefusedAndTheRestoredBooksStayAsTheBackupHoldsThem
     const Restore& restore = GetParam();
     const Office office;
     AtMenu(office, {{ChangeTo("g")}});
+    for (const auto& [station, keys] : restore.beforeBackup) AtMenu(office, {keys}, station);
     const TemporaryFolder backup;
     CopyInto(office.path(), backup.path());
     for (const auto& [station, keys] : restore.afterBackup) AtMenu(office, {keys}, station);
@@ -110,10 +119,16 @@ TEST_P(LeftSaveOverABackup, IsRefusedAndTheRestoredBooksStayAsTheBackupHoldsThem
     CopyInto(backup.path(), office.path());
     const auto restored = Books(office);
     // The backup holds BF-2001 at the record that the save changes: it changes or deletes it, or adds over
-    // it.
+    // it. Or it holds nothing there, which is what a delete leaves.
     const auto charges = office.Records(MasterFile());
-    ASSERT_GE(charges.size(), left.recordNumber);
-    EXPECT_EQ(TrimRight(charges.at(left.recordNumber - 1).contractNumber), "BF-2001");
+    if (restore.held.empty()) {
+        if (std::cmp_greater_equal(charges.size(), left.recordNumber)) {
+            EXPECT_TRUE(IsAllZero(ImageOf(charges.at(left.recordNumber - 1))));
+        }
+    } else {
+        ASSERT_GE(charges.size(), left.recordNumber);
+        EXPECT_EQ(TrimRight(charges.at(left.recordNumber - 1).contractNumber), restore.held);
+    }
 
     // The menu, and the program that it would start, which sends it back.
     EXPECT_THAT(AtMenu(office, {{"1", ""}}), testing::HasSubstr(kForeign));
@@ -131,8 +146,30 @@ INSTANTIATE_TEST_SUITE_P(
         Restore{"ByAChangeAfterWorkAtAnotherStation",
                 {{"B02",
                   {"1<F4><Enter>CC-3001<F9><F2><Enter><Enter><Enter><Enter><Enter><Enter>x<F9><Esc><Esc>"}}},
-                ChangeTo("h")}),
+                ChangeTo("h")},
+        // The backup never held the charge that the save deletes: its master ends before the charge's record,
+        // or has it free. Either reads as the zeros that the delete leaves.
+        Restore{"ByADeleteOfAChargeAddedSince", {{"A02", {kAdd}}}, kDeleteNew, ""},
+        Restore{"ByADeleteOfAChargeAddedSinceInAFreeRecord",
+                {{"A02", {kAdd}}},
+                kDeleteNew,
+                "",
+                {{"A01", {kDelete}}}}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(LeftSave, CarriedIntoTheBooksOfAnotherAgencyIsRefusedAndTheyStayAsTheyAre) {
+    const Office office;
+    AtMenu(office, {{ChangeTo("g")}});
+    AtMenu(office, {{kAdd}}, "A02");
+    LeaveSave(office, kDeleteNew);
+    const Office other;
+    other.Write(kSaveRecord, office.Read(kSaveRecord));
+    const auto books = Books(other);
+
+    EXPECT_THAT(AtMenu(other, {{"1", ""}}), testing::HasSubstr(kForeign));
+    EXPECT_EQ(Books(other), books);
+    EXPECT_TRUE(other.files().Exists(kSaveRecord));
+}
 
 class OldSaveRecord : public LeftSave, public testing::WithParamInterface<int> {};
 
@@ -391,6 +428,142 @@ TEST_F(LeftSave, WhoseEntriesAPowerCutLeftWithTheirFirstSectorUnwrittenIsComplet
     EXPECT_FALSE(office.files().Exists(kSaveRecord));
     EXPECT_EQ(office.Read(log).substr(save.companionSize), save.entries);
 }
+
+// Power cuts
+
+/// The books as a save leaves them, from a record and the books as it found them: what its completion must
+/// give.
+struct Written {
+    std::string master;
+    std::string log;
+};
+
+Written WrittenBy(const SaveRecord& save, const Office& found) {
+    std::string master = found.Read(MasterFile().dataFile());
+    master.resize(std::max<std::size_t>(master.size(), save.offset() + save.after.size()), '\0');
+    master.replace(save.offset(), save.after.size(), save.after);
+    return {master, Concat(found.Read(Concat(save.companion, ".DAT")), save.entries)};
+}
+
+FileDefinition LogOf(const SaveRecord& save) {
+    FileDefinition log = AuditLogPattern();
+    log.name = save.companion;
+    return log;
+}
+
+/// What a power cut left of the save's writes, in the books as it found them.
+struct Kept {
+    std::size_t entries = 0;      ///< How many bytes of the entries reached the log.
+    bool entriesAsZeros = false;  ///< The log grew by them, and their bytes were lost.
+    std::size_t record = 0;       ///< How many bytes of the master's record reached it.
+    /// The indexes of both files reached the disk, as the completed save leaves them, with no mark: they
+    /// count every record that the save writes.
+    bool indexes = true;
+};
+
+struct PowerCut {
+    const char* name;
+    const std::string* save;
+    /// From the record: what the cut kept.
+    std::function<Kept(const SaveRecord& save)> kept;
+};
+
+void PrintTo(const PowerCut& cut, std::ostream* stream) { *stream << cut.name; }
+
+/// The bytes of the entries up to the first 512-byte boundary of the log inside them.
+std::size_t ToTheFirstSector(const SaveRecord& save) {
+    const std::size_t bytes = 512 - save.companionSize % 512;
+    EXPECT_LT(bytes, save.entries.size());
+    return bytes;
+}
+/// The bytes of the record up to the first 512-byte boundary of the master inside it.
+std::size_t ToTheFirstSectorOfTheRecord(const SaveRecord& save) { return 512 - save.offset() % 512; }
+
+class LeftSaveCutByAPowerCut : public LeftSave, public testing::WithParamInterface<PowerCut> {};
+
+TEST_P(LeftSaveCutByAPowerCut, IsCompletedToTheBooksThatTheSaveLeaves) {
+    const PowerCut& cut = GetParam();
+    const Office office;
+    AtMenu(office, {{ChangeTo("g")}});
+    LeaveSave(office, *cut.save);
+    const SaveRecord save = SaveRecord::Parse(office.Read(kSaveRecord));
+    const Written written = WrittenBy(save, office);
+    const std::string logName = Concat(save.companion, ".DAT");
+    ASSERT_EQ(office.Read(logName).size(), save.companionSize);
+    const Kept kept = cut.kept(save);
+    ASSERT_LE(kept.entries, save.entries.size());
+    ASSERT_LE(kept.record, save.after.size());
+
+    if (kept.indexes) {
+        // As the save leaves them, built aside.
+        const Office aside{Contents::Nothing};
+        CopyInto(office.path(), aside.path());
+        aside.files().Remove(kSaveRecord);
+        aside.Write(MasterFile().dataFile(), written.master);
+        aside.Write(logName, written.log);
+        for (const FileDefinition& file : {FileDefinition{MasterFile()}, LogOf(save)}) {
+            RebuildIndex(aside.files(), file);
+            office.Write(file.indexFile(), aside.Read(file.indexFile()));
+        }
+    }
+    if (kept.entries > 0) {
+        const std::string bytes =
+            kept.entriesAsZeros ? std::string(kept.entries, '\0') : save.entries.substr(0, kept.entries);
+        office.files().Open(logName, OpenMode::Update).Write(save.companionSize, bytes);
+    }
+    if (kept.record > 0) {
+        office.files()
+            .Open(MasterFile().dataFile(), OpenMode::Update)
+            .Write(save.offset(), save.after.substr(0, kept.record));
+    }
+
+    EXPECT_THAT(AtMenu(office), testing::HasSubstr(kCompleted));
+    EXPECT_FALSE(office.files().Exists(kSaveRecord));
+    EXPECT_EQ(office.Read(MasterFile().dataFile()), written.master);
+    EXPECT_EQ(office.Read(logName), written.log);
+    EXPECT_NO_THROW(CheckKeyedFile(office.files(), MasterFile()));
+    EXPECT_NO_THROW(CheckKeyedFile(office.files(), LogOf(save)));
+}
+
+const std::string kChange = ChangeTo("h");
+
+INSTANTIATE_TEST_SUITE_P(
+    , LeftSaveCutByAPowerCut,
+    testing::Values(PowerCut{"AChangeWhoseIndexesAloneReachedTheDisk", &kChange,
+                             [](const SaveRecord&) { return Kept{}; }},
+                    PowerCut{"AChangeWhoseEntriesWereLostWhileTheLogsIndexCountsThem", &kChange,
+                             [](const SaveRecord& save) { return Kept{.record = save.after.size()}; }},
+                    PowerCut{"AChangeWhoseLogIsTornInsideTheEntriesWithItsMarkLost", &kChange,
+                             [](const SaveRecord& save) {
+                                 return Kept{.entries = ToTheFirstSector(save), .record = save.after.size()};
+                             }},
+                    PowerCut{"AChangeWhoseEntriesReadAsZeros", &kChange,
+                             [](const SaveRecord& save) {
+                                 return Kept{.entries = save.entries.size(),
+                                             .entriesAsZeros = true,
+                                             .record = save.after.size()};
+                             }},
+                    PowerCut{"AChangeWhoseEntriesAloneAreTorn", &kChange,
+                             [](const SaveRecord& save) {
+                                 return Kept{.entries = ToTheFirstSector(save), .indexes = false};
+                             }},
+                    PowerCut{"ADeleteWhoseEntriesWereLostWhileTheLogsIndexCountsThem", &kDelete,
+                             [](const SaveRecord&) { return Kept{}; }},
+                    PowerCut{"ADeleteWhoseEntriesAloneReachedTheDisk", &kDelete,
+                             [](const SaveRecord& save) { return Kept{.entries = save.entries.size()}; }},
+                    PowerCut{"ADeleteWhoseRecordIsTornAt512Bytes", &kDelete,
+                             [](const SaveRecord& save) {
+                                 return Kept{.entries = save.entries.size(),
+                                             .record = ToTheFirstSectorOfTheRecord(save)};
+                             }},
+                    PowerCut{"AnAddWhoseNewChargeWasLostWhileItsEntriesAreOnTheDisk", &kAdd,
+                             [](const SaveRecord& save) { return Kept{.entries = save.entries.size()}; }},
+                    PowerCut{"AnAddWhoseNewChargeIsTornAt512Bytes", &kAdd,
+                             [](const SaveRecord& save) {
+                                 return Kept{.entries = save.entries.size(),
+                                             .record = ToTheFirstSectorOfTheRecord(save)};
+                             }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace ordax::test

@@ -26,6 +26,8 @@ const Save kSaves[] = {
      "<Enter><Enter><Enter><Enter><Enter><Enter>1000<Enter><F9>"},
     {"Change", "1<F4><Enter>BF-2001<F9><F2><Enter><Enter><Enter><Enter><Enter><Enter>h<F9>"},
     {"Delete", "1<F4><Enter>BF-2001<F9><F3>y<Enter>"},
+    // Its only sign on the disk is the entries: the master's record is written as it was.
+    {"ChangeOfNothing", "1<F4><Enter>BF-2001<F9><F2><F9>"},
 };
 
 void PrintTo(const Save& save, std::ostream* stream) { *stream << save.name; }
@@ -115,6 +117,52 @@ INSTANTIATE_TEST_SUITE_P(, SaveKilled,
                          [](const auto& info) {
                              return Concat(std::get<0>(info.param).name,
                                            std::get<1>(info.param) == SIGKILL ? "ByKill" : "ByHangUp");
+                         });
+
+/// The flush of the directory that puts the save record in place fails, and so do the next `failures` - 1.
+class SaveWhoseFlushFails : public testing::TestWithParam<std::tuple<Save, int>> {
+protected:
+    void SetUp() override {
+        if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    }
+};
+
+TEST_P(SaveWhoseFlushFails, IsLeftToBeCompletedAsTheScreenSaysAndIsCompleted) {
+    const auto& [save, failures] = GetParam();
+    constexpr std::string_view kNotYet = "The interrupted save of a charge cannot be completed yet.";
+    constexpr std::string_view kCompleted = "An interrupted save of a charge has been completed.";
+    // A save before, so that the station's log is there and the first flush of the directory is the one
+    // after the record.
+    const Office undisturbed;
+    const Office office;
+    for (const Office* books : {&undisturbed, &office})
+        ASSERT_EQ(RunSave({"ordax", "--data", books->path()}, kSaves[1]), 0);
+    ASSERT_EQ(RunSave({"ordax", "--data", undisturbed.path()}, save), 0);
+    const Books after{undisturbed};
+
+    TerminalDriver terminal{FailedAtCalls(office.path(), "fsync", 1, failures)};
+    terminal.Await(kMenu).Type(save.keys);
+    terminal.Await(kNotYet);
+    EXPECT_TRUE(office.files().Exists(kSaveRecord));
+    // The menu, which completes it unless its flush fails too.
+    terminal.Step("<Esc>", failures == 1 ? kCompleted : kNotYet);
+    EXPECT_EQ(IsSavePending(office.files()), failures > 1);
+    terminal.Type("<Esc>");
+    EXPECT_EQ(terminal.AwaitExit(), 0);
+
+    TerminalDriver next{{"ordax", "--data", office.path()}};
+    next.Await(kMenu).Type("<Esc>");
+    EXPECT_EQ(next.AwaitExit(), 0);
+    EXPECT_EQ(Books{office}, after);
+    EXPECT_FALSE(IsSavePending(office.files()));
+    EXPECT_NO_THROW(CheckKeyedFile(office.files(), MasterFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaveWhoseFlushFails,
+                         testing::Combine(testing::ValuesIn(kSaves), testing::Values(1, 2)),
+                         [](const auto& info) {
+                             return Concat(std::get<0>(info.param).name,
+                                           std::get<1>(info.param) == 1 ? "Once" : "Twice");
                          });
 
 }  // namespace
