@@ -6,30 +6,17 @@
 #include <filesystem>
 
 #include "store/keyed_file.h"
+#include "support/jobs.h"
 #include "support/office.h"
 #include "support/terminal_driver.h"
 
 namespace ordax::test {
 namespace {
 
-constexpr std::string_view kMenu = "<Esc>=Leave";
 constexpr std::string_view kCompleted = "An interrupted billing run has been completed.";
 constexpr std::string_view kRefused = "The commit record ORDAX.CMT does not belong to these books";
 
 using Books = std::map<std::string, std::string>;
-
-/// Every file, with the moments of the run blotted out: when the receivables were posted, and when the
-/// invoices were made.
-Books BooksOf(const Office& office) {
-    Books books = office.Snapshot("");
-    if (books.contains("ARCHARG.DAT")) {
-        std::string& receivables = books["ARCHARG.DAT"];
-        for (std::size_t at = 0; at + 256 <= receivables.size(); at += 256)
-            receivables.replace(at + 124, 22, 22, '#');
-    }
-    if (books.contains("MBINVCTL.DAT")) books["MBINVCTL.DAT"].replace(14, 8, 8, '#');
-    return books;
-}
 
 /// The work done since the backup: one charge's comment changed, which the run reads.
 void ChangeACharge(const Office& office) {
@@ -43,18 +30,6 @@ void ChangeACharge(const Office& office) {
         return;
     }
     FAIL() << "The sample has no charge BF-2001.";
-}
-
-/// Bills from the menu, and leaves without printing. The exit status of the run.
-int Bill(std::vector<std::string> command) {
-    TerminalDriver terminal{std::move(command)};
-    try {
-        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
-        terminal.Step("<Esc>", kMenu).Type("<Esc>");
-    } catch (const std::runtime_error&) {
-        // It has died on the way.
-    }
-    return terminal.AwaitExit();
 }
 
 /// As the operator does: `cp -a backup/. data/`.
@@ -82,8 +57,8 @@ TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
     const Office undisturbed{Contents::Nothing};
     Copy(changed, undisturbed);
     ASSERT_EQ(Bill({"ordax", "--data", undisturbed.path()}), 0);
-    const Books billed = BooksOf(undisturbed);
-    const Books held = BooksOf(backup);
+    const Books billed = BilledBooks(undisturbed);
+    const Books held = BilledBooks(backup);
 
     // The first rename puts the record in place; a run killed before it has changed nothing.
     int killed = 0;
@@ -101,13 +76,13 @@ TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
         Copy(left, restored);
         Restore(backup, restored);
         EXPECT_THAT(MenuAfter(restored), testing::HasSubstr(kRefused));
-        Books found = BooksOf(restored);
+        Books found = BilledBooks(restored);
         EXPECT_TRUE(found.contains("ORDAX.CMT"));
         std::erase_if(found, [&](const auto& file) { return !held.contains(file.first); });
         EXPECT_EQ(found, held);
 
         EXPECT_THAT(MenuAfter(left), testing::HasSubstr(kCompleted));
-        EXPECT_EQ(BooksOf(left), billed);
+        EXPECT_EQ(BilledBooks(left), billed);
     }
     EXPECT_GE(killed, 17);
 }

@@ -7,68 +7,12 @@
 #include "records/file_dictionary.h"
 #include "store/keyed_file.h"
 #include "store/save_record.h"
+#include "support/jobs.h"
 #include "support/office.h"
 #include "support/terminal_driver.h"
 
 namespace ordax::test {
 namespace {
-
-constexpr std::string_view kMenu = "<Esc>=Leave";
-
-struct Save {
-    const char* name;
-    const char* keys;  ///< From the menu to the key that saves, which comes last.
-};
-
-const Save kSaves[] = {
-    {"Add",
-     "1<F1>12<Enter>NEW-1<Enter>newspaper<Enter><Enter><Enter>c<Enter><Enter>Spots"
-     "<Enter><Enter><Enter><Enter><Enter><Enter>1000<Enter><F9>"},
-    {"Change", "1<F4><Enter>BF-2001<F9><F2><Enter><Enter><Enter><Enter><Enter><Enter>h<F9>"},
-    {"Delete", "1<F4><Enter>BF-2001<F9><F3>y<Enter>"},
-    // Its only sign on the disk is the entries: the master's record is written as it was.
-    {"ChangeOfNothing", "1<F4><Enter>BF-2001<F9><F2><F9>"},
-};
-
-void PrintTo(const Save& save, std::ostream* stream) { *stream << save.name; }
-
-/// The records of a file, with the moment of each charge's stamp blotted out: the programs read the clock.
-std::vector<std::string> Stamped(const Office& office, std::string_view name, std::size_t length) {
-    std::vector<std::string> records;
-    const std::string bytes = office.files().Exists(name) ? office.Read(name) : "";
-    for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
-        std::string record = bytes.substr(at, length);
-        if (!IsAllZero(record)) record.replace(4, 6, 6, '#').replace(22, 4, 4, '#');
-        records.push_back(record);
-    }
-    if (bytes.size() % length != 0) records.emplace_back("a piece");
-    return records;
-}
-
-struct Books {
-    std::vector<std::string> master;
-    std::vector<std::string> log;
-
-    explicit Books(const Office& office)
-        : master{Stamped(office, "MBMASTER.DAT", sizeof(BillingRecord))},
-          log{Stamped(office, "MBLOGA01.DAT", sizeof(AuditRecord))} {}
-    bool operator==(const Books&) const = default;
-};
-
-/// Types the keys of the save, and then leaves. The exit status of the run.
-int RunSave(std::vector<std::string> command, const Save& save) {
-    TerminalDriver terminal{std::move(command)};
-    try {
-        terminal.Await(kMenu).Step(save.keys, "<Esc>=");
-        for (int screens = 0; screens < 4 && terminal.screenText().find(kMenu) == std::string::npos;
-             ++screens)
-            terminal.Step("<Esc>", "<Esc>=");
-        terminal.Type("<Esc>");
-    } catch (const std::runtime_error&) {
-        // It has died on the way.
-    }
-    return terminal.AwaitExit();
-}
 
 class SaveKilled : public testing::TestWithParam<std::tuple<Save, int>> {
 protected:
@@ -81,8 +25,8 @@ TEST_P(SaveKilled, AtAnyChangeLeavesTheChargeWithAllItsEntriesOrNeither) {
     const auto& [save, signal] = GetParam();
     const Office undisturbed;
     ASSERT_EQ(RunSave({"ordax", "--data", undisturbed.path()}, save), 0);
-    const Books after{undisturbed};
-    const Books before{Office{}};
+    const ChargeBooks after{undisturbed};
+    const ChargeBooks before{Office{}};
     ASSERT_NE(before, after);
 
     int killed = 0;
@@ -98,7 +42,7 @@ TEST_P(SaveKilled, AtAnyChangeLeavesTheChargeWithAllItsEntriesOrNeither) {
             TerminalDriver next{{"ordax", "--data", office.path()}};
             next.Await(kMenu).Type("<Esc>");
             EXPECT_EQ(next.AwaitExit(), 0);
-            const Books found{office};
+            const ChargeBooks found{office};
             EXPECT_TRUE(found == before || found == after);
             EXPECT_FALSE(IsSavePending(office.files()));
             EXPECT_NO_THROW(CheckKeyedFile(office.files(), MasterFile()));
@@ -138,7 +82,7 @@ TEST_P(SaveWhoseFlushFails, IsLeftToBeCompletedAsTheScreenSaysAndIsCompleted) {
     for (const Office* books : {&undisturbed, &office})
         ASSERT_EQ(RunSave({"ordax", "--data", books->path()}, kSaves[1]), 0);
     ASSERT_EQ(RunSave({"ordax", "--data", undisturbed.path()}, save), 0);
-    const Books after{undisturbed};
+    const ChargeBooks after{undisturbed};
 
     TerminalDriver terminal{FailedAtCalls(office.path(), "fsync", 1, failures)};
     terminal.Await(kMenu).Type(save.keys);
@@ -153,7 +97,7 @@ TEST_P(SaveWhoseFlushFails, IsLeftToBeCompletedAsTheScreenSaysAndIsCompleted) {
     TerminalDriver next{{"ordax", "--data", office.path()}};
     next.Await(kMenu).Type("<Esc>");
     EXPECT_EQ(next.AwaitExit(), 0);
-    EXPECT_EQ(Books{office}, after);
+    EXPECT_EQ(ChargeBooks{office}, after);
     EXPECT_FALSE(IsSavePending(office.files()));
     EXPECT_NO_THROW(CheckKeyedFile(office.files(), MasterFile()));
 }

@@ -1,0 +1,51 @@
+// The jobs that the system tests interrupt, typed at the real programs, and the books by which they judge
+// what an interruption left.
+#pragma once
+
+#include <array>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/office.h"
+
+namespace ordax::test {
+
+/// What the menu shows at the foot of its screen.
+inline constexpr std::string_view kMenu = "<Esc>=Leave";
+
+/// A save in charge entry at station A01.
+struct Save {
+    const char* name;
+    const char* keys;  ///< From the menu to the key that saves, which comes last.
+};
+
+/// An add of NEW-1, a change of BF-2001's description, a delete of BF-2001, and a save of BF-2001 that
+/// changes nothing, on the sample's books.
+extern const std::array<Save, 4> kSaves;
+
+inline void PrintTo(const Save& save, std::ostream* stream) { *stream << save.name; }
+
+/// Types the keys of the save, and then leaves. The exit status of the run.
+int RunSave(std::vector<std::string> command, const Save& save);
+
+/// What a save changes: the charges of the master and the entries of station A01's log, each record with
+/// the moment of its stamp blotted out, since the programs read the clock. A record cut short is "a piece".
+struct ChargeBooks {
+    std::vector<std::string> master;
+    std::vector<std::string> log;
+
+    explicit ChargeBooks(const Office& office);
+    bool operator==(const ChargeBooks&) const = default;
+};
+
+/// Bills all that is due from the menu, and leaves without printing. The exit status of the run.
+int Bill(std::vector<std::string> command);
+
+/// Every file, with the moments of a billing run blotted out: when the receivables were posted, and when
+/// the invoices were made.
+std::map<std::string, std::string> BilledBooks(const Office& office);
+
+}  // namespace ordax::test

@@ -1,0 +1,354 @@
+// The real programs, after a power cut at each call that a save or a billing run makes to the data
+// directory. Each job is run once, undisturbed, under a tracer; from the directory as it found it and the
+// trace, the states that a cut can leave are built (see support/power_cut.h): any write since its file's
+// last flush kept, lost or torn at 512 bytes, any change of a name since the directory's last flush undone,
+// an index ahead of its data. The menu is started on each state, once.
+//
+// The rule. Each job has one record that makes it a unit: MBMASTER.SAV for a save, ORDAX.CMT for a billing
+// run. The job changes nothing live before its record is on the disk, and removes the record only once all
+// it changed is on the disk. A kill leaves every call made: until the record is in place the next start
+// leaves the books as the job found them, or as the job leaves them for its next run (a billing run takes
+// its invoice numbers first); from then on it completes the job. A cut leaves less than the kill at the
+// same moment, and only of what came after the last flushes, so:
+//   - a state that holds the record is completed to the books of the undisturbed job;
+//   - a state without the record, cut before the job removed it, holds the books from before the job,
+//     as it found them or as the kill just before its record leaves them: the record was never in place,
+//     or the cut undid its rename, and nothing live had changed;
+//   - a state without the record, cut after the job removed it, holds the books of the undisturbed job.
+// In every state the menu comes up, refuses nothing, says of no file that records are lost, and leaves no
+// record behind. The books of a save are the charges of the master and the station's log, each index that
+// is there sound; those of a billing run are all its files but the station's lists for the utilities, and
+// of a run that has not begun its working files may remain in any state, for the next run removes them.
+#include "support/power_cut.h"
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "platform/commit.h"
+#include "platform/files.h"
+#include "records/keyed_files.h"
+#include "records/selections.h"
+#include "store/keyed_file.h"
+#include "store/save_record.h"
+#include "support/jobs.h"
+#include "support/office.h"
+#include "support/terminal_driver.h"
+
+namespace ordax::test {
+namespace {
+
+/// What the start says of a left record that it will not complete, or of a file whose records are lost.
+constexpr std::string_view kRefusals[] = {"cannot be completed", "does not belong",   "is damaged",
+                                          "records are lost",    "Restore a backup",  "earlier version",
+                                          "is shorter than",     "ends in the middle"};
+
+enum class Expected { Before, After };
+
+struct Unit {
+    std::string name;
+    std::string record;
+    std::function<int(std::vector<std::string>)> run;
+    /// The files in which the books of `office` differ from those of `expected`, the books after the job or
+    /// from before it; empty when they are the same. `before` is the directory as the job found it.
+    std::function<std::string(const Office& office, const Office& expected, Expected which,
+                              const Office& before)>
+        differences;
+    /// Makes a state written into a fresh directory one that the job could have left there.
+    std::function<void(const Office& office)> settle = [](const Office&) {};
+    /// A save done before the job, to the end.
+    std::optional<Save> earlier;
+};
+
+/// Before the save has written anything, its record expects the very master that it found: the same file,
+/// unchanged since. A copy is another file, so the record in the new directory is made to name the copy of
+/// that master, as if the state had been left in place. (A cut that loses a write to the master is taken
+/// to lose the change of its status with it.)
+void NameTheCopiedMaster(const Office& office) {
+    if (!office.files().Exists(kSaveRecord)) return;
+    SaveRecord save = SaveRecord::Parse(office.Read(kSaveRecord));
+    save.master = office.files().Open(MasterFile().dataFile(), OpenMode::Read).identity();
+    office.Write(kSaveRecord, save.Text());
+}
+
+/// An index that is missing is made again from its data file by whoever opens the file next.
+void CheckIfIndexed(const Files& files, const FileDefinition& definition) {
+    if (files.Exists(definition.indexFile())) CheckKeyedFile(files, definition);
+}
+
+std::string ChargeDifferences(const Office& office, const Office& expected, Expected, const Office&) {
+    const ChargeBooks found{office};
+    const ChargeBooks wanted{expected};
+    std::string differences;
+    if (found.master != wanted.master) differences += "MBMASTER.DAT ";
+    if (found.log != wanted.log) differences += "MBLOGA01.DAT ";
+    FileDefinition log = AuditLogPattern();
+    log.name = AuditLogName("A01");
+    for (const FileDefinition& file : {static_cast<const FileDefinition&>(MasterFile()), log}) {
+        try {
+            if (office.files().Exists(file.dataFile())) CheckIfIndexed(office.files(), file);
+        } catch (const ProgramError&) {
+            differences += Concat(file.indexFile(), " ");
+        }
+    }
+    return differences;
+}
+
+/// The books of a billing run: every file but the lists that the station hands to the copy and re-index
+/// utilities, which are never flushed, and which each run writes afresh.
+std::map<std::string, std::string> BillingBooks(const Office& office) {
+    std::map<std::string, std::string> books = BilledBooks(office);
+    books.erase(CopyListName("A01"));
+    books.erase("BILLPOST.A01");
+    return books;
+}
+
+std::string BillingDifferences(const Office& office, const Office& expected, Expected which,
+                               const Office& before) {
+    std::map<std::string, std::string> found = BillingBooks(office);
+    std::map<std::string, std::string> wanted = BillingBooks(expected);
+    // Of a run that has not begun, its working files may remain, in any state.
+    if (which == Expected::Before) {
+        const std::map<std::string, std::string> live = BillingBooks(before);
+        const auto working = [&](const auto& file) { return !live.contains(file.first); };
+        std::erase_if(found, working);
+        std::erase_if(wanted, working);
+    }
+    std::string differences;
+    for (const auto& [name, content] : found) {
+        if (!wanted.contains(name) || wanted[name] != content) differences += Concat(name, " ");
+    }
+    for (const auto& [name, content] : wanted) {
+        if (!found.contains(name)) differences += Concat(name, " (missing) ");
+    }
+    return differences;
+}
+
+std::vector<Unit> Units() {
+    std::vector<Unit> units;
+    const auto save = [](const Save& save) {
+        return Unit{save.name, std::string{kSaveRecord},
+                    [save](std::vector<std::string> command) { return RunSave(std::move(command), save); },
+                    ChargeDifferences, NameTheCopiedMaster};
+    };
+    for (const Save& one : kSaves) units.push_back(save(one));
+    // Whose entries go on from the middle of a sector, so that a cut can tear them.
+    Unit deleteAfterAChange = save(kSaves[2]);
+    deleteAfterAChange.name = "DeleteAfterAChange";
+    deleteAfterAChange.earlier = kSaves[1];
+    units.push_back(deleteAfterAChange);
+    units.push_back({"BillingRun", std::string{kCommitRecord}, Bill, BillingDifferences});
+    return units;
+}
+
+/// `cp -a FROM/. TO/`.
+void CopyInto(const Office& from, const Office& to) {
+    ASSERT_EQ(std::system(Concat("cp -a ", from.path(), ". ", to.path()).c_str()), 0);
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file{path, std::ios::binary};
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+/// Starts the menu, and leaves it. What it showed as it came up, or why it never did.
+std::string MenuAfter(const Office& office) {
+    TerminalDriver menu{{"ordax", "--data", office.path()}};
+    try {
+        menu.Await(kMenu);
+    } catch (const std::runtime_error&) {
+        return Concat("no menu:\n", menu.screenText());
+    }
+    const std::string screen = menu.screenText();
+    menu.Type("<Esc>");
+    if (const int status = menu.AwaitExit(); status != 0)
+        return Concat("exit ", std::to_string(status), screen);
+    return screen;
+}
+
+/// The lines of a screen that hold any of the refusals.
+std::string Refusal(const std::string& screen) {
+    std::string found;
+    for (const std::string_view line : SplitLines(screen)) {
+        if (std::ranges::any_of(kRefusals,
+                                [&](std::string_view text) { return line.find(text) != line.npos; }))
+            found += Concat(Trim(line), " ");
+    }
+    if (screen.starts_with("no menu") || screen.starts_with("exit "))
+        found += screen.substr(0, screen.find('\n'));
+    return found;
+}
+
+/// A job run undisturbed under the tracer, and what a cut at each of its calls can leave.
+struct TracedJob {
+    const Office before;
+    const Office after{Contents::Nothing};
+    const TemporaryFolder traces;
+    std::string trace;
+    std::optional<PowerCuts> cuts;
+
+    explicit TracedJob(const Unit& unit) {
+        if (unit.earlier) {
+            EXPECT_EQ(RunSave({"ordax", "--data", before.path()}, *unit.earlier), 0);
+        }
+        CopyInto(before, after);
+        const std::string traceFile = traces.path() + "trace";
+        EXPECT_EQ(unit.run(Traced(after.path(), traceFile)), 0);
+        trace = ReadText(traceFile);
+        cuts.emplace(StateOf(before.path()), trace, after.path());
+    }
+
+    /// The number of the first call, from 1, that is `kind` of `name`; 0 if there is none.
+    int FirstCall(TracedCall::Kind kind, std::string_view name) const {
+        const std::vector<TracedCall>& calls = cuts->calls();
+        const auto found = std::ranges::find_if(
+            calls, [&](const TracedCall& call) { return call.kind == kind && call.name == name; });
+        return found == calls.end() ? 0 : static_cast<int>(found - calls.begin()) + 1;
+    }
+};
+
+class PowerCut : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    }
+};
+
+struct Shard {
+    Unit unit;
+    int number;
+    int of;
+};
+
+void PrintTo(const Shard& shard, std::ostream* stream) { *stream << shard.unit.name << shard.number; }
+
+class PowerCutOfAJob : public PowerCut, public testing::WithParamInterface<Shard> {};
+
+TEST_P(PowerCutOfAJob, AtAnyCallLeavesTheBooksOfTheJobOrThoseFromBeforeIt) {
+    const auto& [unit, shard, shards] = GetParam();
+    const TracedJob job{unit};
+    const Office& before = job.before;
+    const std::vector<TracedCall>& calls = job.cuts->calls();
+    const int placedAt = job.FirstCall(TracedCall::Kind::Rename, unit.record);
+    const int removedAt = job.FirstCall(TracedCall::Kind::Remove, unit.record);
+    ASSERT_GT(placedAt, 0);
+    ASSERT_GT(removedAt, placedAt);
+    const auto expected = [&](const CutState& state) {
+        if (state.call < placedAt) return Expected::Before;
+        if (state.files.contains(unit.record) || state.call >= removedAt) return Expected::After;
+        return Expected::Before;
+    };
+
+    const Office beforeRecord{Contents::Nothing};
+    WriteState(beforeRecord.path(), job.cuts->Killed(placedAt - 1), before.path());
+    unit.settle(beforeRecord);
+    ASSERT_THAT(Refusal(MenuAfter(beforeRecord)), testing::IsEmpty());
+
+    const std::vector<CutState> states = job.cuts->States(
+        [&](const CutState& state) { return expected(state) == Expected::After ? "after" : "before"; });
+    int tried = 0;
+    int failed = 0;
+    for (std::size_t number = shard; number < states.size(); number += shards) {
+        const CutState& state = states[number];
+        const Office office{Contents::Nothing};
+        WriteState(office.path(), state.files, before.path());
+        unit.settle(office);
+        const Expected wanted = expected(state);
+        ++tried;
+
+        const std::string refusal = Refusal(MenuAfter(office));
+        std::string differences =
+            unit.differences(office, wanted == Expected::After ? job.after : before, wanted, before);
+        if (wanted == Expected::Before && !differences.empty() &&
+            unit.differences(office, beforeRecord, wanted, before).empty())
+            differences.clear();
+        const bool left = office.files().Exists(unit.record);
+        if (refusal.empty() && differences.empty() && !left) continue;
+        ++failed;
+        ADD_FAILURE() << "At call " << state.call << " of " << calls.size() << ", " << state.what << ": "
+                      << (refusal.empty() ? "" : Concat("the menu says \"", refusal, "\"; "))
+                      << (differences.empty()
+                              ? ""
+                              : Concat("the books are not those ",
+                                       wanted == Expected::After ? "of the job" : "from before it", ": ",
+                                       differences, "; "))
+                      << (left ? Concat(unit.record, " is left") : "");
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(failed, 0) << "of the " << tried << " states of this part; " << states.size()
+                         << " in all, cut after one of " << calls.size() << " calls";
+}
+
+/// The parts of each job's states: those of a billing run are many.
+std::vector<Shard> Shards() {
+    std::vector<Shard> shards;
+    for (const Unit& unit : Units()) {
+        const int of = unit.record == kCommitRecord ? 8 : 1;
+        for (int number = 0; number < of; ++number) shards.push_back({unit, number, of});
+    }
+    return shards;
+}
+
+INSTANTIATE_TEST_SUITE_P(, PowerCutOfAJob, testing::ValuesIn(Shards()), [](const auto& info) {
+    return Concat(info.param.unit.name,
+                  info.param.of > 1 ? Concat("Part", std::to_string(info.param.number + 1)) : "");
+});
+
+/// The call that the tracer names, for a kind of call that the programs make in one way only.
+std::optional<std::string_view> SystemCallOf(TracedCall::Kind kind) {
+    switch (kind) {
+        case TracedCall::Kind::Write: return "pwrite64";
+        case TracedCall::Kind::Flush: return "fdatasync";
+        case TracedCall::Kind::FlushDirectory: return "fsync";
+        case TracedCall::Kind::Rename: return "rename";
+        case TracedCall::Kind::Remove: return "unlink";
+        default: return std::nullopt;
+    }
+}
+
+// The states are only as good as the model of the trace. A kill leaves every call made, so the state that
+// the model keeps all of just before a call is the one that a kill at that call leaves.
+TEST_F(PowerCut, TheModelKeepingEverythingIsWhatAKillAtThatCallLeaves) {
+    const Unit unit = Units().at(1);
+    ASSERT_EQ(unit.name, "Change");
+    const TracedJob job{unit};
+    const std::vector<TracedCall>& calls = job.cuts->calls();
+    std::map<std::string_view, int> seen;
+    int compared = 0;
+    for (std::size_t number = 0; number < calls.size(); ++number) {
+        const std::optional<std::string_view> call = SystemCallOf(calls[number].kind);
+        if (!call) continue;
+        const int nth = ++seen[*call];
+        // Only where every such call in the trace is one of the directory's, so that the nth is the same.
+        const auto traced = std::ranges::count_if(SplitLines(job.trace), [&](std::string_view line) {
+            return line.find(Concat(" ", *call, "(")) != line.npos && line.find("resumed>") == line.npos;
+        });
+        const auto modelled = std::ranges::count_if(
+            calls, [&](const TracedCall& one) { return SystemCallOf(one.kind) == call; });
+        if (traced != modelled) continue;
+        SCOPED_TRACE(Concat("killed at ", calls[number].text()));
+
+        const Office killed{Contents::Nothing};
+        CopyInto(job.before, killed);
+        ASSERT_EQ(unit.run(KilledAtCall(killed.path(), *call, nth)), 128 + SIGKILL);
+        const DirectoryState found = StateOf(killed.path());
+        const DirectoryState built = job.cuts->Killed(static_cast<int>(number));
+        std::map<std::string, std::size_t> foundSizes;
+        std::map<std::string, std::size_t> builtSizes;
+        for (const auto& [name, content] : found) foundSizes[name] = content->size();
+        for (const auto& [name, content] : built) builtSizes[name] = content->size();
+        EXPECT_EQ(foundSizes, builtSizes);
+        const Office office{Contents::Nothing};
+        WriteState(office.path(), built, job.before.path());
+        EXPECT_EQ(ChargeBooks{office}, ChargeBooks{killed});
+        ++compared;
+    }
+    EXPECT_GE(compared, 15);
+}
+
+}  // namespace
+}  // namespace ordax::test
