@@ -19,6 +19,10 @@ constexpr std::string_view kEnd = "end ";
 constexpr std::string_view kAny = "any";
 constexpr std::string_view kAbsent = "absent";
 constexpr std::size_t kSealLength = kEnd.size() + 16 + 1;
+/// Far longer than the record of any job, which lists a few dozen steps of small files; `Begin` holds to it.
+constexpr std::size_t kLargestRecord = std::size_t{64} * 1024;
+/// A patch changes a few bytes of a small file, and reaches no further than this into it.
+constexpr std::uint64_t kFurthestPatch = std::uint64_t{1024} * 1024;
 
 ProgramError Unreadable() {
     return {ErrIllegalValue, Concat("The commit record ", kCommitRecord, " is damaged.")};
@@ -59,18 +63,24 @@ std::string TextOf(const FileExpectation& expected) {
     return Concat(std::to_string(expected.stamp->size), ':', ChecksumText(expected.stamp->checksum));
 }
 
+/// A number that fits, written as the record writes it; anything else is damage.
+std::uint64_t NumberFrom(std::string_view digits) {
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.begin(), digits.end(), number);
+    if (digits.empty() || error != std::errc{} || end != digits.end() || !IsDigits(digits))
+        throw Unreadable();
+    return number;
+}
+
 FileExpectation ExpectationFrom(std::string_view word) {
     if (word == kAny) return {};
     if (word == kAbsent) return FileExpectation::Absent();
     const std::size_t colon = word.find(':');
-    const std::string_view digits = word.substr(0, colon);
-    FileStamp stamp;
-    const auto [end, error] = std::from_chars(digits.begin(), digits.end(), stamp.size);
-    const std::optional<std::uint64_t> checksum =
-        colon == std::string_view::npos ? std::nullopt : ChecksumFromText(word.substr(colon + 1));
-    if (digits.empty() || error != std::errc{} || end != digits.end() || !checksum) throw Unreadable();
-    stamp.checksum = *checksum;
-    return FileExpectation::Of(stamp);
+    if (colon == std::string_view::npos) throw Unreadable();
+    const std::uint64_t size = NumberFrom(word.substr(0, colon));
+    const std::optional<std::uint64_t> checksum = ChecksumFromText(word.substr(colon + 1));
+    if (!checksum) throw Unreadable();
+    return FileExpectation::Of(FileStamp{size, *checksum});
 }
 
 /// The lines of a record that its closing line vouches for.
@@ -92,7 +102,8 @@ std::string Patched(std::string content, std::size_t offset, std::string_view by
     return content.replace(offset, bytes.size(), bytes);
 }
 
-/// The files as they are, each read once.
+/// The files as they are, each read at most once, and only where its size is the one expected: a file that
+/// has grown to terabytes is told from the record at once.
 class Survey {
 public:
     explicit Survey(const Files& files) : files_{files} {}
@@ -100,14 +111,21 @@ public:
     bool Holds(std::string_view name, const FileExpectation& expected) {
         if (expected.any) return true;
         if (!expected.stamp) return !files_.Exists(name);
-        const auto [entry, isNew] = found_.try_emplace(UpperCase(name));
-        if (isNew) entry->second = files_.StampOf(name);
-        return entry->second == expected.stamp;
+        Found& found = found_[UpperCase(name)];
+        if (!found.size) found.size = files_.SizeOf(name);
+        if (*found.size != expected.stamp->size) return false;
+        if (!found.stamp) found.stamp = files_.StampOf(name);
+        return found.stamp == expected.stamp;
     }
 
 private:
+    struct Found {
+        std::optional<std::optional<std::uint64_t>> size;  ///< Once asked: nothing for a file that is absent.
+        std::optional<std::optional<FileStamp>> stamp;
+    };
+
     const Files& files_;
-    std::map<std::string, std::optional<FileStamp>> found_;
+    std::map<std::string, Found> found_;
 };
 
 void RenameWorkFile(const Files& files, std::string_view working, std::string_view live) {
@@ -132,8 +150,9 @@ Commit::Commit(std::string_view job, std::string_view note) : job_{job}, note_{n
 bool Commit::IsPending(const Files& files) { return files.Exists(kCommitRecord); }
 
 std::optional<Commit> Commit::Pending(const Files& files) {
-    const std::optional<std::string> record = files.ReadIfThere(kCommitRecord);
+    const std::optional<std::string> record = files.ReadIfThere(kCommitRecord, kLargestRecord);
     if (!record) return std::nullopt;
+    if (record->size() > kLargestRecord) throw Unreadable();
     const std::vector<std::string_view> lines = SplitLines(Unsealed(*record));
     if (lines.size() < 2) throw Unreadable();
 
@@ -141,12 +160,16 @@ std::optional<Commit> Commit::Pending(const Files& files) {
     for (const std::string_view line : std::span{lines}.subspan(2)) {
         const std::vector<std::string_view> words = Split(line, ' ');
         const auto* const word = std::ranges::find(kVerbWords, words[0]);
-        if (words.size() != 6 || word == kVerbWords.end() || !IsDigits(words[2])) throw Unreadable();
+        if (words.size() != 6 || word == kVerbWords.end()) throw Unreadable();
         const auto verb = static_cast<Verb>(word - kVerbWords.begin());
         const std::string name = Unescape(words[1]);
         const std::string argument = Unescape(words[5]);
-        if (!IsBareName(name) || (verb == Verb::Replace && !IsBareName(argument))) throw Unreadable();
-        commit.Add(verb, name, argument, IntegerValue(words[2]));
+        const std::uint64_t offset = NumberFrom(words[2]);
+        if (!IsBareName(name) || (verb == Verb::Replace && !IsBareName(argument)) ||
+            (verb != Verb::Patch && offset != 0) ||
+            offset > kFurthestPatch - std::min<std::uint64_t>(argument.size(), kFurthestPatch))
+            throw Unreadable();
+        commit.Add(verb, name, argument, offset);
         commit.steps_.back().before = ExpectationFrom(words[3]);
         commit.steps_.back().after = ExpectationFrom(words[4]);
     }
@@ -164,6 +187,8 @@ Commit& Commit::Write(std::string_view name, std::string_view content) {
 }
 
 Commit& Commit::Patch(std::string_view name, std::size_t offset, std::string_view bytes) {
+    if (offset + bytes.size() > kFurthestPatch)
+        throw ProgramError{ErrIllegalValue, Concat("A patch of ", name, " reaches too far.")};
     return Add(Verb::Patch, name, bytes, offset);
 }
 
@@ -283,7 +308,10 @@ void Commit::Begin(const Files& files, const Reindexer& reindexer) {
     files.SyncDirectory();
     // The job has had the files to itself since it read them, so the live ones are as it found them.
     Expect(files);
-    files.WriteAtomically(kCommitRecord, RecordText());
+    const std::string record = RecordText();
+    if (record.size() > kLargestRecord)
+        throw ProgramError{ErrIllegalValue, Concat("The commit record of the ", job_, " would be too long.")};
+    files.WriteAtomically(kCommitRecord, record);
     files.SyncDirectory();
 }
 

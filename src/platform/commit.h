@@ -8,6 +8,8 @@
 // The record also says what each step expects to find, as `Begin()` found the files and as the step leaves
 // them. Whoever finds a record that a dead process left checks all of it with `FileOutOfStep()` first, so
 // that it completes only the books it was written for, and never those of a backup restored over them.
+// A record that no writer can have made, however it came to be, is damaged, and so is one longer than any
+// job writes.
 #pragma once
 
 #include <functional>
@@ -55,7 +57,7 @@ public:
     Commit& Remove(std::string_view name);
     /// Gives a small file this whole content.
     Commit& Write(std::string_view name, std::string_view content);
-    /// Changes a few bytes of a small file in place.
+    /// Changes a few bytes of a small file in place, within its first MiB.
     Commit& Patch(std::string_view name, std::size_t offset, std::string_view bytes);
     /// Expects nothing of the index that it makes, and a later step of the same commit that renames
     /// that index expects nothing of it either.

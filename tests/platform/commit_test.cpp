@@ -163,6 +163,21 @@ TEST(Commit, IsCompletedOnlyWhereEachStepFindsItsFileAsTheJobFoundOrLeftIt) {
     }
 }
 
+TEST(Commit, TellsAFileGrownToTerabytesFromWhatItsRecordStatesAtOnce) {
+    const Office office{Contents::Nothing};
+    office.Write("BOOKS.NEW", "new");
+    office.Write("BOOKS.DAT", "old");
+    Commit{"job"}.Replace("BOOKS.NEW", "BOOKS.DAT").Begin(office.files());
+    office.files().Open("BOOKS.DAT", OpenMode::Update).Truncate(std::uint64_t{1} << 43);
+    try {
+        Recover(office.files());
+        ADD_FAILURE() << "carried out";
+    } catch (const ProgramError& error) {
+        EXPECT_EQ(error.what(), Refusal("BOOKS.DAT"));
+    }
+    EXPECT_EQ(office.Read("BOOKS.NEW"), "new");
+}
+
 TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakes) {
     const Office office{Contents::Nothing};
     office.Write("BOOKS.DAT", "old");
@@ -226,10 +241,23 @@ TEST(Commit, ARecordThatIsTornOrChangedOrNamesAFileBadlyIsDamagedAndNeverCarried
          {"remove PRCAT%20NEW 0 any any \n", "replace PRCAT.NEW 0 any any PRCAT%20NEW\n",
           "replace PRCAT%20NEW 0 any any PRCAT.DAT\n", "remove ../PRCAT.DAT 0 any any \n",
           "erase X 0 any any \n", "write X 0 any any %4\n", "patch X -1 any any a\n",
-          "remove X 0 any absent\n", "remove X 0 3 absent \n", "remove X 0 3:12 absent \n"}) {
+          "remove X 0 any absent\n", "remove X 0 3 absent \n", "remove X 0 3:12 absent \n",
+          // Numbers past their range.
+          "patch X 18446744073709551615 any any a\n",
+          "patch X 9999999999999999999999999999999999999999 any any a\n", "patch X 1000000000 any any a\n",
+          "patch X 1048575 any any ab\n", "remove X 1 any absent \n",
+          "remove X 0 18446744073709551616:0123456789ABCDEF absent \n"}) {
         expectDamaged(Sealed(Concat(remove, rest)), rest);
     }
     expectDamaged(Sealed("job\n"), "no note");
+    office.Write(kCommitRecord, Sealed(remove));
+    office.files().Open(kCommitRecord, OpenMode::Update).Truncate(std::uint64_t{1} << 43);
+    try {
+        Recover(office.files());
+        ADD_FAILURE() << "carried out a record of terabytes";
+    } catch (const ProgramError& error) {
+        EXPECT_STREQ(error.what(), "The commit record ORDAX.CMT is damaged.");
+    }
     expectDamaged(Concat(remove, "end\n"), "unsealed");
 
     office.Write(kCommitRecord, Sealed("\x1b[2Jjob\n\n"));

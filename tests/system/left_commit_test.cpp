@@ -1,10 +1,12 @@
 // The real programs: a billing run killed at each rename once its commit record is on the disk. Left as it
-// is, the run is completed as an undisturbed one ends. Over a backup restored from before a later change,
-// the record is refused, and the books stay as the backup holds them.
+// is, the run is completed as an undisturbed one ends. Over
+// a backup restored from before a later change, the record is refused, and the books stay as the backup holds
+// them. A record that no writer made, or a file grown to terabytes, is named at once, and changes nothing.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/checksum.h"
 #include "store/keyed_file.h"
 #include "support/office.h"
 #include "support/terminal_driver.h"
@@ -15,6 +17,8 @@ namespace {
 constexpr std::string_view kMenu = "<Esc>=Leave";
 constexpr std::string_view kCompleted = "An interrupted billing run has been completed.";
 constexpr std::string_view kRefused = "The commit record ORDAX.CMT does not belong to these books";
+/// Sparse, so that only a program that reads it all would notice the size.
+constexpr std::uint64_t kTerabytes = std::uint64_t{1} << 43;
 
 using Books = std::map<std::string, std::string>;
 
@@ -110,6 +114,68 @@ TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
         EXPECT_EQ(BooksOf(left), billed);
     }
     EXPECT_GE(killed, 17);
+}
+
+/// The books left by a run killed at its `nth` rename.
+void KillBillingRunAt(int nth, const Office& books, const Office& left) {
+    Copy(books, left);
+    ASSERT_EQ(Bill(KilledAtCall(left.path(), "rename", nth)), 128 + SIGKILL);
+    ASSERT_TRUE(left.files().Exists("ORDAX.CMT"));
+}
+
+/// Every file but one, which may be too large to read.
+Books BooksBut(const Office& office, std::string_view large) {
+    Books books;
+    for (const std::string& name : office.files().List()) {
+        if (name != large && name != "print") books[name] = office.Read(name);
+    }
+    return books;
+}
+
+std::string Sealed(std::string_view lines) {
+    return Concat(lines, "end ", ChecksumText(ChecksumOf(lines)), '\n');
+}
+
+TEST(LeftCommit, ARecordThatNoWriterMadeOrAFileGrownToTerabytesIsNamedAtOnceAndChangesNothing) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    const auto grow = [](const Office& office, std::string_view name) {
+        office.files().Open(name, OpenMode::UpdateOrCreate).Truncate(kTerabytes);
+    };
+    const auto patchAt = [](std::string offset) {
+        return [offset](const Office& office, std::string_view name) {
+            office.Write(name, Sealed(Concat("month end\n\npatch ORPARM.DAT ", offset, " any any 1\n")));
+        };
+    };
+    const struct {
+        const char* state;
+        bool billingRunKilled;  ///< At its second rename, once the record is on the disk.
+        const char* file;       ///< The file that is made or grown.
+        std::function<void(const Office&, std::string_view)> make;
+        const char* named;
+    } cases[] = {
+        {"a commit record of terabytes", false, "ORDAX.CMT", grow, "The commit record ORDAX.CMT is damaged."},
+        {"a save record of terabytes", false, "MBMASTER.SAV", grow,
+         "The save record MBMASTER.SAV is damaged."},
+        {"a patch at the last offset that 64 bits hold", false, "ORDAX.CMT", patchAt("18446744073709551615"),
+         "The commit record ORDAX.CMT is damaged."},
+        {"a patch at forty 9s", false, "ORDAX.CMT", patchAt(std::string(40, '9')),
+         "The commit record ORDAX.CMT is damaged."},
+        {"the receivables grown to terabytes", true, "ARCHARG.DAT", grow,
+         "The commit record ORDAX.CMT does not belong to these books: ARCHARG.DAT is not"},
+    };
+    for (const auto& [state, billingRunKilled, file, make, named] : cases) {
+        SCOPED_TRACE(state);
+        const Office office;
+        if (billingRunKilled) {
+            const Office books;
+            KillBillingRunAt(2, books, office);
+        }
+        make(office, file);
+        const Books found = BooksBut(office, file);
+        EXPECT_THAT(MenuAfter(office), testing::HasSubstr(named));
+        EXPECT_EQ(BooksBut(office, file), found);
+        EXPECT_TRUE(office.files().Exists(file));
+    }
 }
 
 }  // namespace
