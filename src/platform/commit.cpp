@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 #include <ranges>
+#include <set>
 
 #include "common/checksum.h"
 #include "common/text.h"
@@ -170,8 +171,11 @@ std::optional<Commit> Commit::Pending(const Files& files) {
             offset > kFurthestPatch - std::min<std::uint64_t>(argument.size(), kFurthestPatch))
             throw Unreadable();
         commit.Add(verb, name, argument, offset);
-        commit.steps_.back().before = ExpectationFrom(words[3]);
-        commit.steps_.back().after = ExpectationFrom(words[4]);
+        Step& step = commit.steps_.back();
+        step.before = ExpectationFrom(words[3]);
+        step.after = ExpectationFrom(words[4]);
+        // The record of an earlier version states more of these files than a power cut leaves true.
+        if (verb == Verb::Remove || (verb == Verb::Replace && step.after.any)) step.before = {};
     }
     return commit;
 }
@@ -232,11 +236,20 @@ void Commit::Foresee(const Files& files, const Reindexer& reindexer) const {
 }
 
 void Commit::Expect(const Files& files) {
+    // Only the files of which a step states anything are read: not those that a step only removes, nor an
+    // index that a re-index step makes and the index that it replaces.
     std::vector<std::string> names;
+    std::set<std::string> reindexed;
     for (const Step& step : steps_) {
-        if (step.verb == Verb::Reindex) continue;
-        names.push_back(UpperCase(step.name));
-        if (step.verb == Verb::Replace) names.push_back(UpperCase(step.argument));
+        switch (step.verb) {
+            case Verb::Reindex: reindexed.insert(UpperCase(step.name + ".IDX")); break;
+            case Verb::Remove: break;
+            case Verb::Replace:
+                if (reindexed.contains(UpperCase(step.name))) break;
+                names.push_back(UpperCase(step.argument));
+                [[fallthrough]];
+            default: names.push_back(UpperCase(step.name));
+        }
     }
     std::ranges::sort(names);
     names.erase(std::ranges::unique(names).begin(), names.end());
@@ -253,15 +266,17 @@ void Commit::Expect(const Files& files) {
     for (Step& step : steps_) {
         switch (step.verb) {
             case Verb::Replace: {
-                step.before = found(step.argument);
                 const FileExpectation working = found(step.name);
-                // A working file that is gone counts as renamed, and leaves the live file as it is.
+                // What a working file that may hold anything replaces may do so too. One that is gone
+                // counts as renamed, and leaves the live file as it is.
+                step.before = working.any ? working : found(step.argument);
                 step.after = working.any || working.stamp ? working : step.before;
                 foreseen[UpperCase(step.name)] = FileExpectation::Absent();
                 break;
             }
             case Verb::Remove:
-                step.before = found(step.name);
+                // A file that is only removed may be in any state: a job need not flush what it removes.
+                step.before = FileExpectation{};
                 step.after = FileExpectation::Absent();
                 break;
             case Verb::Write:

@@ -8,8 +8,10 @@
 // The record also says what each step expects to find, as `Begin()` found the files and as the step leaves
 // them. Whoever finds a record that a dead process left checks all of it with `FileOutOfStep()` first, so
 // that it completes only the books it was written for, and never those of a backup restored over them.
-// A record that no writer can have made, however it came to be, is damaged, and so is one longer than any
-// job writes.
+// It states of a file only what a power cut cannot undo: the working files are flushed first, and a live
+// file is stated as its writer flushed it. A file that a step only removes may be in any state, and so may
+// an index that a re-index step makes and the one that it replaces. A record that no writer can have made,
+// however it came to be, is damaged, and so is one longer than any job writes.
 #pragma once
 
 #include <functional>

@@ -82,6 +82,11 @@ TEST(Commit, FlushesEachThingBeforeAnythingReliesOnIt) {
                                               "flush /", "remove ORDAX.CMT", "flush /"));
 }
 
+/// A record with the closing line that vouches for it.
+std::string Sealed(std::string_view lines) {
+    return Concat(lines, "end ", ChecksumText(ChecksumOf(lines)), '\n');
+}
+
 std::string Refusal(std::string_view file) {
     return Concat("The commit record ORDAX.CMT does not belong to these books: ", file,
                   " is not as its job found or left it.  Once they are checked, it can be deleted.");
@@ -108,12 +113,6 @@ TEST(Commit, IsCompletedOnlyWhereEachStepFindsItsFileAsTheJobFoundOrLeftIt) {
          {{"BOOKS.DAT", "new"}},
          {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "older"}},
          "BOOKS.DAT"},
-        {"remove",
-         [](Commit& c) { c.Remove("JOURNAL.DAT"); },
-         {{"JOURNAL.DAT", "lines"}},
-         {},
-         {{"JOURNAL.DAT", "lines and more"}},
-         "JOURNAL.DAT"},
         {"write",
          [](Commit& c) { c.Write("NOTE.DAT", kAwkwardBytes); },
          {},
@@ -163,6 +162,35 @@ TEST(Commit, IsCompletedOnlyWhereEachStepFindsItsFileAsTheJobFoundOrLeftIt) {
     }
 }
 
+TEST(Commit, IsCompletedWhateverStateAPowerCutLeftAFileThatAStepOnlyRemoves) {
+    // The job has not flushed it, so it may be kept, emptied, torn or lost. A record of the earlier version
+    // states it as its job found it, and is completed all the same.
+    const std::string earlier = Sealed(
+        Concat("job\n\nreplace BOOKS.NEW 0 3:", ChecksumText(ChecksumOf("old")),
+               " 3:", ChecksumText(ChecksumOf("new")),
+               " BOOKS.DAT\nremove JOURNAL.DAT 0 5:", ChecksumText(ChecksumOf("lines")), " absent \n"));
+    for (const bool ofEarlierVersion : {false, true}) {
+        for (const char* const left :
+             {"lines", "", "li", "lines and more", static_cast<const char*>(nullptr)}) {
+            SCOPED_TRACE(Concat(ofEarlierVersion ? "earlier, " : "", left ? Concat('"', left, '"') : "lost"));
+            const Office office{Contents::Nothing};
+            office.Write("BOOKS.NEW", "new");
+            office.Write("BOOKS.DAT", "old");
+            office.Write("JOURNAL.DAT", "lines");
+            if (ofEarlierVersion) {
+                office.Write(kCommitRecord, earlier);
+            } else {
+                Commit{"job"}.Replace("BOOKS.NEW", "BOOKS.DAT").Remove("JOURNAL.DAT").Begin(office.files());
+            }
+            office.files().Remove("JOURNAL.DAT");
+            if (left) office.Write("JOURNAL.DAT", left);
+
+            EXPECT_NO_THROW(Recover(office.files()));
+            EXPECT_EQ(office.Snapshot(""), (Snapshot{{"BOOKS.DAT", "new"}}));
+        }
+    }
+}
+
 TEST(Commit, TellsAFileGrownToTerabytesFromWhatItsRecordStatesAtOnce) {
     const Office office{Contents::Nothing};
     office.Write("BOOKS.NEW", "new");
@@ -178,7 +206,7 @@ TEST(Commit, TellsAFileGrownToTerabytesFromWhatItsRecordStatesAtOnce) {
     EXPECT_EQ(office.Read("BOOKS.NEW"), "new");
 }
 
-TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakes) {
+TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakesNorOfTheOneThatItReplaces) {
     const Office office{Contents::Nothing};
     office.Write("BOOKS.DAT", "old");
     office.Write("BOOKS.IDX", "of old");
@@ -194,16 +222,13 @@ TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakes) {
         .Replace("NEWBOOKS.IDX", "BOOKS.IDX")
         .Begin(office.files(), indexer);
     indexer.rebuild(office.files(), "NEWBOOKS");  // As the job goes on to do, and dies.
+    // Its last write, which nothing flushed, lost in a power cut.
+    office.Write("BOOKS.IDX", "of ol");
 
     const std::optional<Commit> left = Commit::Pending(office.files());
     EXPECT_EQ(left->FileOutOfStep(office.files()), std::nullopt);
     left->Finish(office.files(), indexer);
     EXPECT_EQ(office.Snapshot(""), (Snapshot{{"BOOKS.DAT", "new"}, {"BOOKS.IDX", "of new"}}));
-}
-
-/// A record with the closing line that vouches for it.
-std::string Sealed(std::string_view lines) {
-    return Concat(lines, "end ", ChecksumText(ChecksumOf(lines)), '\n');
 }
 
 TEST(Commit, ARecordThatIsTornOrChangedOrNamesAFileBadlyIsDamagedAndNeverCarriedOut) {

@@ -1,5 +1,5 @@
 // The real programs: a billing run killed at each rename once its commit record is on the disk. Left as it
-// is, the run is completed as an undisturbed one ends. Over
+// is, or as a power cut leaves what it had not flushed, the run is completed as an undisturbed one ends. Over
 // a backup restored from before a later change, the record is refused, and the books stay as the backup holds
 // them. A record that no writer made, or a file grown to terabytes, is named at once, and changes nothing.
 #include <csignal>
@@ -121,6 +121,53 @@ void KillBillingRunAt(int nth, const Office& books, const Office& left) {
     Copy(books, left);
     ASSERT_EQ(Bill(KilledAtCall(left.path(), "rename", nth)), 128 + SIGKILL);
     ASSERT_TRUE(left.files().Exists("ORDAX.CMT"));
+}
+
+TEST(LeftCommit, IsCompletedOverWhatAPowerCutLeavesOfTheFilesThatItsJobHadNotFlushed) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    const Office books;
+    const Office undisturbed{Contents::Nothing};
+    Copy(books, undisturbed);
+    ASSERT_EQ(Bill({"ordax", "--data", undisturbed.path()}), 0);
+    const Books billed = BooksOf(undisturbed);
+
+    const auto empty = [](std::string_view name) {
+        return [name](const Office& office) {
+            ASSERT_TRUE(office.files().Exists(name)) << name;
+            office.Write(name, "");
+        };
+    };
+    const struct {
+        const char* cut;
+        int rename;  ///< The run is killed at it, and the power then fails.
+        std::function<void(const Office&)> lose;
+    } cases[] = {
+        // The posting writes the working indexes of the receivables and the summary, and never flushes them.
+        {"at the rename of ARCHARG.NEW, ARCHARG.NKY emptied", 2, empty("ARCHARG.NKY")},
+        {"at the rename of ARCHARG.NEW, ARCHARG.NKY lost", 2,
+         [](const Office& office) { office.files().Remove("ARCHARG.NKY"); }},
+        {"after the rename of ARCHARG.NEW, the removal of ARCHARG.NKY undone and the file emptied", 3,
+         [](const Office& office) {
+             ASSERT_TRUE(office.files().Exists("ARCHARG.DAT"));
+             ASSERT_FALSE(office.files().Exists("ARCHARG.NEW"));
+             office.Write("ARCHARG.NKY", "");
+         }},
+        {"at the rename of MB2GL.NEW, MB2GL.NKY emptied", 3, empty("MB2GL.NKY")},
+        // A save clears the mark of the master's index last, and flushes that no more than it need.
+        {"at the rename of the new master, the master's index marked again", 11,
+         [](const Office& office) {
+             ASSERT_TRUE(office.files().Exists("MBMASNEW.IDX"));
+             office.files().Open("MBMASTER.IDX", OpenMode::Update).Write(20, "BUSY!");
+         }},
+    };
+    for (const auto& [cut, rename, lose] : cases) {
+        SCOPED_TRACE(cut);
+        const Office left{Contents::Nothing};
+        KillBillingRunAt(rename, books, left);
+        lose(left);
+        EXPECT_THAT(MenuAfter(left), testing::HasSubstr(kCompleted));
+        EXPECT_EQ(BooksOf(left), billed);
+    }
 }
 
 /// Every file but one, which may be too large to read.
