@@ -1,5 +1,6 @@
 #include "billing/billing_period.h"
 
+#include "records/sibling_records.h"
 #include "store/keyed_file.h"
 
 namespace ordax {
@@ -26,6 +27,13 @@ BillingPeriod ReadBillingPeriod(Workstation& station) {
                            Concat("The stored billing period, ", stored.shown(), ", is not a month.")};
     }
     return stored;
+}
+
+void RestateNextInvoiceNumber(Commit& commit, const Files& files) {
+    if (!files.Exists(kSuiteParameterFile)) return;  // Then nothing has handed out any numbers.
+    const auto parameters = RecordFrom<SuiteParameterRecord>(files.ReadAll(kSuiteParameterFile));
+    commit.Patch(kSuiteParameterFile, OffsetIn(parameters, parameters.nextInvoiceNumber),
+                 parameters.nextInvoiceNumber);
 }
 
 Commit AdvanceBillingMonth(const BillingPeriod& closed) {

@@ -19,6 +19,11 @@ BillingPeriod ReadBillingPeriod(Workstation& station);
 /// A commit whose one step stores the month after `closed`.
 Commit AdvanceBillingMonth(const BillingPeriod& closed);
 
+/// Has the commit state the next invoice number as it is, with a patch that changes nothing. Its record then
+/// refuses the books of a backup from before the last billing run: completed over them, a billing run would
+/// hand out the same numbers again, and a month end would post the charges of a run that they never billed.
+void RestateNextInvoiceNumber(Commit& commit, const Files& files);
+
 inline constexpr std::string_view kDateUpdated = "Media Billing date updated.";
 
 }  // namespace ordax

@@ -170,6 +170,46 @@ TEST(LeftCommit, IsCompletedOverWhatAPowerCutLeavesOfTheFilesThatItsJobHadNotFlu
     }
 }
 
+TEST(LeftCommit, OfAMonthEndIsRefusedOverABackupFromBeforeTheBillingRunWhoseJournalItPosts) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    const Office backup;
+    const Office billed{Contents::Nothing};
+    Copy(backup, billed);
+    {
+        TerminalDriver terminal{{"ordax", "--data", billed.path()}};
+        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+        terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
+        ASSERT_EQ(terminal.AwaitExit(), 0);
+    }
+    // The key file of the journal, the record, and the interface file that the record makes live.
+    const Office left{Contents::Nothing};
+    Copy(billed, left);
+    {
+        TerminalDriver terminal{KilledAtCall(left.path(), "rename", 3)};
+        try {
+            terminal.Await(kMenu).Step("E", "Press ENTER to continue").Step("<Enter>", "print ok?");
+            terminal.Type("Y<Enter>");
+        } catch (const std::runtime_error&) {
+            // It has died on the way.
+        }
+        ASSERT_EQ(terminal.AwaitExit(), 128 + SIGKILL);
+    }
+    ASSERT_TRUE(left.files().Exists("ORDAX.CMT"));
+    ASSERT_TRUE(left.files().Exists("MBGLTRAN.DAT"));
+
+    const Office restored{Contents::Nothing};
+    Copy(left, restored);
+    Restore(backup, restored);
+    const Books held = BooksOf(backup);
+    EXPECT_THAT(MenuAfter(restored), testing::HasSubstr(kRefused));
+    Books found = BooksOf(restored);
+    std::erase_if(found, [&](const auto& file) { return !held.contains(file.first); });
+    EXPECT_EQ(found, held);
+
+    EXPECT_THAT(MenuAfter(left), testing::HasSubstr("An interrupted month end has been completed."));
+    EXPECT_FALSE(left.files().Exists("MBGLTRAN.DAT"));
+}
+
 /// Every file but one, which may be too large to read.
 Books BooksBut(const Office& office, std::string_view large) {
     Books books;
