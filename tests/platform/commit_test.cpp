@@ -69,17 +69,25 @@ TEST(Commit, FlushesEachThingBeforeAnythingReliesOnIt) {
     const Office office{Contents::Nothing};
     office.Write("BOOKS.NEW", "new");
     office.Write("BOOKS.DAT", "old");
+    office.Write("FLAGS.DAT", "-----");
     std::vector<std::string> changes;
     const Files files{office.path(), [&](Change change, std::string_view name) {
                           if (change == Change::Flush) changes.push_back(Concat("flush /", name));
                           if (change == Change::Rename) changes.push_back(Concat("rename to ", name));
                           if (change == Change::Remove) changes.push_back(Concat("remove ", name));
+                          if (change == Change::Write && name == "FLAGS.DAT") changes.emplace_back("patch");
                       }};
-    Commit{"job"}.Reindex("BOOKS").Replace("BOOKS.NEW", "BOOKS.DAT").Run(files, kReindexer);
+    Commit{"job"}
+        .Reindex("BOOKS")
+        .Patch("FLAGS.DAT", 1, "x")
+        .Replace("BOOKS.NEW", "BOOKS.DAT")
+        .Patch("FLAGS.DAT", 3, "y")
+        .Run(files, kReindexer);
     EXPECT_THAT(changes, testing::ElementsAre("flush /BOOKS.NEW", "flush /", "flush /ORDAX.CMT.TMP",
                                               "rename to ORDAX.CMT", "flush /", "flush /INDEX.DAT.TMP",
-                                              "rename to INDEX.DAT", "flush /", "rename to BOOKS.DAT",
-                                              "flush /", "remove ORDAX.CMT", "flush /"));
+                                              "rename to INDEX.DAT", "flush /", "patch", "flush /FLAGS.DAT",
+                                              "rename to BOOKS.DAT", "patch", "flush /FLAGS.DAT", "flush /",
+                                              "remove ORDAX.CMT", "flush /"));
 }
 
 /// A record with the closing line that vouches for it.
