@@ -1,6 +1,7 @@
 #include "platform/commit.h"
 
 #include <charconv>
+#include <future>
 #include <map>
 #include <ranges>
 #include <set>
@@ -312,17 +313,22 @@ std::string Commit::RecordText() const {
 
 void Commit::Begin(const Files& files, const Reindexer& reindexer) {
     Foresee(files, reindexer);
+    std::vector<std::pair<std::string, std::string>> replacements;  // The working name, and the live one.
     for (const Step& step : steps_) {
-        if (step.verb == Verb::Replace && files.Exists(step.name)) {
-            // Now, for the user who completes the commit may not be the one who owns the working file.
-            files.PassOnPermissions(step.argument, step.name);
-            files.Open(step.name, OpenMode::Update).Sync();
-        }
+        if (step.verb == Verb::Replace && files.Exists(step.name))
+            replacements.emplace_back(step.name, step.argument);
+    }
+    // The job has had the files to itself since it read them, so the live ones are as it found them. Their
+    // stamps are read while the disk takes the working files, whose bytes these flushes do not change.
+    std::future<void> expected = std::async(std::launch::async, [&] { Expect(files); });
+    for (const auto& [working, live] : replacements) {
+        // Now, for the user who completes the commit may not be the one who owns the working file.
+        files.PassOnPermissions(live, working);
+        files.Open(working, OpenMode::Update).Sync();
     }
     // A step whose working file is gone counts as done, so the names must be on the disk before the record.
     files.SyncDirectory();
-    // The job has had the files to itself since it read them, so the live ones are as it found them.
-    Expect(files);
+    expected.get();
     const std::string record = RecordText();
     if (record.size() > kLargestRecord)
         throw ProgramError{ErrIllegalValue, Concat("The commit record of the ", job_, " would be too long.")};

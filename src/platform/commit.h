@@ -71,7 +71,8 @@ public:
 
     /// Raises the error of a step that is bound to fail. Once begun, such a commit would lock everybody out.
     void Foresee(const Files& files, const Reindexer& reindexer) const;
-    /// `Foresee`; then flushes the working files, notes what each step expects, and writes the record.
+    /// `Foresee`; then flushes the working files, notes what each step expects meanwhile, and writes the
+    /// record.
     void Begin(const Files& files, const Reindexer& reindexer = {});
     /// The first file that a step finds neither as it was when the commit began nor as the step leaves it;
     /// nothing when each step finds its files in the one state or the other. A commit that has neither begun
