@@ -45,4 +45,10 @@ Commit AdvanceBillingMonth(const BillingPeriod& closed) {
         ControlFile().dataFile(), OffsetIn(control, control.billingPeriod), ImageOf(control.billingPeriod));
 }
 
+Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed) {
+    Commit close = AdvanceBillingMonth(closed);
+    RestateNextInvoiceNumber(close, files);
+    return close;
+}
+
 }  // namespace ordax

@@ -86,11 +86,7 @@ bool BuildJournalKeyFile(BatchFrame& frame) {
 /// completes by advancing the period, so that the one never happens without the other.
 void PurgeJournalFiles(Workstation& station) {
     const Commit purge = Commit{"purge of the journal"}.Remove(kJournalFile).Remove(kJournalKeyFile);
-    Commit close = AdvanceBillingMonth(ReadBillingPeriod(station));
-    // The journal may be in any state once it is to be removed, so the record holds what the runs that wrote
-    // it left otherwise.
-    RestateNextInvoiceNumber(close, station.files);
-    close.Then(purge).Begin(station.files);
+    CloseBillingMonth(station.files, ReadBillingPeriod(station)).Then(purge).Begin(station.files);
     purge.Apply(station.files);
 }
 

@@ -63,11 +63,8 @@ void CloseMonthIntoLedger(Workstation& station) {
     std::string postings = LeftoverPostings(files, ofPeriod);
     postings += BuildGlInterface(files, ofPeriod);
     files.WriteAll(kNewInterfaceFile, postings);
-    Commit close = AdvanceBillingMonth(period);
-    // The journal may be in any state once it is to be removed, so the record holds what the runs that wrote
-    // it left otherwise.
-    RestateNextInvoiceNumber(close, files);
-    close.Replace(kNewInterfaceFile, kInterfaceFile)
+    CloseBillingMonth(files, period)
+        .Replace(kNewInterfaceFile, kInterfaceFile)
         .Remove(kLeftoverFile)
         .Remove(kJournalKeyFile)
         .Remove(kJournalFile)
