@@ -4,6 +4,7 @@
 // The two are one job. The commit record that is written before the first touches a live file lists all
 // that remains of the run, so from that moment the run is completed whatever happens, if need be by the
 // next program to be started.
+#include "billing/billing_period.h"
 #include "billing/posting.h"
 #include "billing/programs.h"
 #include "billing/run_files.h"
@@ -46,14 +47,6 @@ void FlagArMediaCharges(Commit& commit, const Files& files) {
     }
 }
 
-/// The invoice numbers are handed out before the record is written. Stating the next one again has the record
-/// refuse the books of a backup from before the run, which would hand the same numbers out once more.
-void RestateNextInvoiceNumber(Commit& commit, const Files& files) {
-    const auto parameters = RecordFrom<SuiteParameterRecord>(files.ReadAll(kSuiteParameterFile));
-    commit.Patch(kSuiteParameterFile, OffsetIn(parameters, parameters.nextInvoiceNumber),
-                 parameters.nextInvoiceNumber);
-}
-
 Commit CommitAfterReindex(Workstation& station) {
     const CommonBlock& block = station.block;
     Commit commit{kJob};
@@ -68,6 +61,7 @@ Commit CommitAfterReindex(Workstation& station) {
     commit.Write(kBillingRunInfoFile, BillingRunInfo(RecordFrom<BillingOptions>(block.reportOptions)))
         .Write(kUnprintedInvoicesMarker, Concat(now.dateText(), " AT ", now.timeText(), "\r\n"));
     if (block.arInstalled != 0) FlagArMediaCharges(commit, station.files);
+    // The invoice numbers are handed out before the record is written.
     RestateNextInvoiceNumber(commit, station.files);
     return commit;
 }

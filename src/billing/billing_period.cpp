@@ -1,5 +1,6 @@
 #include "billing/billing_period.h"
 
+#include "records/sibling_records.h"
 #include "store/keyed_file.h"
 
 namespace ordax {
@@ -28,6 +29,13 @@ BillingPeriod ReadBillingPeriod(Workstation& station) {
     return stored;
 }
 
+void RestateNextInvoiceNumber(Commit& commit, const Files& files) {
+    if (!files.Exists(kSuiteParameterFile)) return;  // Then nothing has handed out any numbers.
+    const auto parameters = RecordFrom<SuiteParameterRecord>(files.ReadAll(kSuiteParameterFile));
+    commit.Patch(kSuiteParameterFile, OffsetIn(parameters, parameters.nextInvoiceNumber),
+                 parameters.nextInvoiceNumber);
+}
+
 Commit AdvanceBillingMonth(const BillingPeriod& closed) {
     const int month = closed.billingMonth.integer();
     const int year = closed.billingYear.integer();
@@ -35,6 +43,12 @@ Commit AdvanceBillingMonth(const BillingPeriod& closed) {
                                                             : BillingPeriod::Of(1, year + 1)};
     return Commit{"month end", Concat("closing ", closed.shown())}.Patch(
         ControlFile().dataFile(), OffsetIn(control, control.billingPeriod), ImageOf(control.billingPeriod));
+}
+
+Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed) {
+    Commit close = AdvanceBillingMonth(closed);
+    RestateNextInvoiceNumber(close, files);
+    return close;
 }
 
 }  // namespace ordax

@@ -18,6 +18,14 @@ BillingPeriod ReadBillingPeriod(Workstation& station);
 
 /// A commit whose one step stores the month after `closed`.
 Commit AdvanceBillingMonth(const BillingPeriod& closed);
+/// As `AdvanceBillingMonth`, for a month end that goes on to remove the journal, which its record then says
+/// nothing of: the record states the next invoice number instead, as the billing runs that wrote it left it.
+Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed);
+
+/// Has the commit state the next invoice number as it is, with a patch that changes nothing. Its record then
+/// refuses the books of a backup from before the last billing run: completed over them, a billing run would
+/// hand out the same numbers again, and a month end would post the charges of a run that they never billed.
+void RestateNextInvoiceNumber(Commit& commit, const Files& files);
 
 inline constexpr std::string_view kDateUpdated = "Media Billing date updated.";
 

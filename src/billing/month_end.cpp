@@ -86,7 +86,7 @@ bool BuildJournalKeyFile(BatchFrame& frame) {
 /// completes by advancing the period, so that the one never happens without the other.
 void PurgeJournalFiles(Workstation& station) {
     const Commit purge = Commit{"purge of the journal"}.Remove(kJournalFile).Remove(kJournalKeyFile);
-    AdvanceBillingMonth(ReadBillingPeriod(station)).Then(purge).Begin(station.files);
+    CloseBillingMonth(station.files, ReadBillingPeriod(station)).Then(purge).Begin(station.files);
     purge.Apply(station.files);
 }
 

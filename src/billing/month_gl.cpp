@@ -63,7 +63,7 @@ void CloseMonthIntoLedger(Workstation& station) {
     std::string postings = LeftoverPostings(files, ofPeriod);
     postings += BuildGlInterface(files, ofPeriod);
     files.WriteAll(kNewInterfaceFile, postings);
-    AdvanceBillingMonth(period)
+    CloseBillingMonth(files, period)
         .Replace(kNewInterfaceFile, kInterfaceFile)
         .Remove(kLeftoverFile)
         .Remove(kJournalKeyFile)

@@ -1,8 +1,10 @@
 #include "platform/commit.h"
 
 #include <charconv>
+#include <future>
 #include <map>
 #include <ranges>
+#include <set>
 
 #include "common/checksum.h"
 #include "common/text.h"
@@ -19,6 +21,10 @@ constexpr std::string_view kEnd = "end ";
 constexpr std::string_view kAny = "any";
 constexpr std::string_view kAbsent = "absent";
 constexpr std::size_t kSealLength = kEnd.size() + 16 + 1;
+/// Far longer than the record of any job, which lists a few dozen steps of small files; `Begin` holds to it.
+constexpr std::size_t kLargestRecord = std::size_t{64} * 1024;
+/// A patch changes a few bytes of a small file, and reaches no further than this into it.
+constexpr std::uint64_t kFurthestPatch = std::uint64_t{1024} * 1024;
 
 ProgramError Unreadable() {
     return {ErrIllegalValue, Concat("The commit record ", kCommitRecord, " is damaged.")};
@@ -59,18 +65,24 @@ std::string TextOf(const FileExpectation& expected) {
     return Concat(std::to_string(expected.stamp->size), ':', ChecksumText(expected.stamp->checksum));
 }
 
+/// A number that fits, written as the record writes it; anything else is damage.
+std::uint64_t NumberFrom(std::string_view digits) {
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.begin(), digits.end(), number);
+    if (digits.empty() || error != std::errc{} || end != digits.end() || !IsDigits(digits))
+        throw Unreadable();
+    return number;
+}
+
 FileExpectation ExpectationFrom(std::string_view word) {
     if (word == kAny) return {};
     if (word == kAbsent) return FileExpectation::Absent();
     const std::size_t colon = word.find(':');
-    const std::string_view digits = word.substr(0, colon);
-    FileStamp stamp;
-    const auto [end, error] = std::from_chars(digits.begin(), digits.end(), stamp.size);
-    const std::optional<std::uint64_t> checksum =
-        colon == std::string_view::npos ? std::nullopt : ChecksumFromText(word.substr(colon + 1));
-    if (digits.empty() || error != std::errc{} || end != digits.end() || !checksum) throw Unreadable();
-    stamp.checksum = *checksum;
-    return FileExpectation::Of(stamp);
+    if (colon == std::string_view::npos) throw Unreadable();
+    const std::uint64_t size = NumberFrom(word.substr(0, colon));
+    const std::optional<std::uint64_t> checksum = ChecksumFromText(word.substr(colon + 1));
+    if (!checksum) throw Unreadable();
+    return FileExpectation::Of(FileStamp{size, *checksum});
 }
 
 /// The lines of a record that its closing line vouches for.
@@ -92,7 +104,8 @@ std::string Patched(std::string content, std::size_t offset, std::string_view by
     return content.replace(offset, bytes.size(), bytes);
 }
 
-/// The files as they are, each read once.
+/// The files as they are, each read at most once, and only where its size is the one expected: a file that
+/// has grown to terabytes is told from the record at once.
 class Survey {
 public:
     explicit Survey(const Files& files) : files_{files} {}
@@ -100,14 +113,21 @@ public:
     bool Holds(std::string_view name, const FileExpectation& expected) {
         if (expected.any) return true;
         if (!expected.stamp) return !files_.Exists(name);
-        const auto [entry, isNew] = found_.try_emplace(UpperCase(name));
-        if (isNew) entry->second = files_.StampOf(name);
-        return entry->second == expected.stamp;
+        Found& found = found_[UpperCase(name)];
+        if (!found.size) found.size = files_.SizeOf(name);
+        if (*found.size != expected.stamp->size) return false;
+        if (!found.stamp) found.stamp = files_.StampOf(name);
+        return found.stamp == expected.stamp;
     }
 
 private:
+    struct Found {
+        std::optional<std::optional<std::uint64_t>> size;  ///< Once asked: nothing for a file that is absent.
+        std::optional<std::optional<FileStamp>> stamp;
+    };
+
     const Files& files_;
-    std::map<std::string, std::optional<FileStamp>> found_;
+    std::map<std::string, Found> found_;
 };
 
 void RenameWorkFile(const Files& files, std::string_view working, std::string_view live) {
@@ -132,8 +152,9 @@ Commit::Commit(std::string_view job, std::string_view note) : job_{job}, note_{n
 bool Commit::IsPending(const Files& files) { return files.Exists(kCommitRecord); }
 
 std::optional<Commit> Commit::Pending(const Files& files) {
-    const std::optional<std::string> record = files.ReadIfThere(kCommitRecord);
+    const std::optional<std::string> record = files.ReadIfThere(kCommitRecord, kLargestRecord);
     if (!record) return std::nullopt;
+    if (record->size() > kLargestRecord) throw Unreadable();
     const std::vector<std::string_view> lines = SplitLines(Unsealed(*record));
     if (lines.size() < 2) throw Unreadable();
 
@@ -141,14 +162,21 @@ std::optional<Commit> Commit::Pending(const Files& files) {
     for (const std::string_view line : std::span{lines}.subspan(2)) {
         const std::vector<std::string_view> words = Split(line, ' ');
         const auto* const word = std::ranges::find(kVerbWords, words[0]);
-        if (words.size() != 6 || word == kVerbWords.end() || !IsDigits(words[2])) throw Unreadable();
+        if (words.size() != 6 || word == kVerbWords.end()) throw Unreadable();
         const auto verb = static_cast<Verb>(word - kVerbWords.begin());
         const std::string name = Unescape(words[1]);
         const std::string argument = Unescape(words[5]);
-        if (!IsBareName(name) || (verb == Verb::Replace && !IsBareName(argument))) throw Unreadable();
-        commit.Add(verb, name, argument, IntegerValue(words[2]));
-        commit.steps_.back().before = ExpectationFrom(words[3]);
-        commit.steps_.back().after = ExpectationFrom(words[4]);
+        const std::uint64_t offset = NumberFrom(words[2]);
+        if (!IsBareName(name) || (verb == Verb::Replace && !IsBareName(argument)) ||
+            (verb != Verb::Patch && offset != 0) ||
+            offset > kFurthestPatch - std::min<std::uint64_t>(argument.size(), kFurthestPatch))
+            throw Unreadable();
+        commit.Add(verb, name, argument, offset);
+        Step& step = commit.steps_.back();
+        step.before = ExpectationFrom(words[3]);
+        step.after = ExpectationFrom(words[4]);
+        // The record of an earlier version states more of these files than a power cut leaves true.
+        if (verb == Verb::Remove || (verb == Verb::Replace && step.after.any)) step.before = {};
     }
     return commit;
 }
@@ -164,6 +192,8 @@ Commit& Commit::Write(std::string_view name, std::string_view content) {
 }
 
 Commit& Commit::Patch(std::string_view name, std::size_t offset, std::string_view bytes) {
+    if (offset + bytes.size() > kFurthestPatch)
+        throw ProgramError{ErrIllegalValue, Concat("A patch of ", name, " reaches too far.")};
     return Add(Verb::Patch, name, bytes, offset);
 }
 
@@ -207,11 +237,20 @@ void Commit::Foresee(const Files& files, const Reindexer& reindexer) const {
 }
 
 void Commit::Expect(const Files& files) {
+    // Only the files of which a step states anything are read: not those that a step only removes, nor an
+    // index that a re-index step makes and the index that it replaces.
     std::vector<std::string> names;
+    std::set<std::string> reindexed;
     for (const Step& step : steps_) {
-        if (step.verb == Verb::Reindex) continue;
-        names.push_back(UpperCase(step.name));
-        if (step.verb == Verb::Replace) names.push_back(UpperCase(step.argument));
+        switch (step.verb) {
+            case Verb::Reindex: reindexed.insert(UpperCase(step.name + ".IDX")); break;
+            case Verb::Remove: break;
+            case Verb::Replace:
+                if (reindexed.contains(UpperCase(step.name))) break;
+                names.push_back(UpperCase(step.argument));
+                [[fallthrough]];
+            default: names.push_back(UpperCase(step.name));
+        }
     }
     std::ranges::sort(names);
     names.erase(std::ranges::unique(names).begin(), names.end());
@@ -228,15 +267,17 @@ void Commit::Expect(const Files& files) {
     for (Step& step : steps_) {
         switch (step.verb) {
             case Verb::Replace: {
-                step.before = found(step.argument);
                 const FileExpectation working = found(step.name);
-                // A working file that is gone counts as renamed, and leaves the live file as it is.
+                // What a working file that may hold anything replaces may do so too. One that is gone
+                // counts as renamed, and leaves the live file as it is.
+                step.before = working.any ? working : found(step.argument);
                 step.after = working.any || working.stamp ? working : step.before;
                 foreseen[UpperCase(step.name)] = FileExpectation::Absent();
                 break;
             }
             case Verb::Remove:
-                step.before = found(step.name);
+                // A file that is only removed may be in any state: a job need not flush what it removes.
+                step.before = FileExpectation{};
                 step.after = FileExpectation::Absent();
                 break;
             case Verb::Write:
@@ -272,18 +313,26 @@ std::string Commit::RecordText() const {
 
 void Commit::Begin(const Files& files, const Reindexer& reindexer) {
     Foresee(files, reindexer);
+    std::vector<std::pair<std::string, std::string>> replacements;  // The working name, and the live one.
     for (const Step& step : steps_) {
-        if (step.verb == Verb::Replace && files.Exists(step.name)) {
-            // Now, for the user who completes the commit may not be the one who owns the working file.
-            files.PassOnPermissions(step.argument, step.name);
-            files.Open(step.name, OpenMode::Update).Sync();
-        }
+        if (step.verb == Verb::Replace && files.Exists(step.name))
+            replacements.emplace_back(step.name, step.argument);
+    }
+    // The job has had the files to itself since it read them, so the live ones are as it found them. Their
+    // stamps are read while the disk takes the working files, whose bytes these flushes do not change.
+    std::future<void> expected = std::async(std::launch::async, [&] { Expect(files); });
+    for (const auto& [working, live] : replacements) {
+        // Now, for the user who completes the commit may not be the one who owns the working file.
+        files.PassOnPermissions(live, working);
+        files.Open(working, OpenMode::Update).Sync();
     }
     // A step whose working file is gone counts as done, so the names must be on the disk before the record.
     files.SyncDirectory();
-    // The job has had the files to itself since it read them, so the live ones are as it found them.
-    Expect(files);
-    files.WriteAtomically(kCommitRecord, RecordText());
+    expected.get();
+    const std::string record = RecordText();
+    if (record.size() > kLargestRecord)
+        throw ProgramError{ErrIllegalValue, Concat("The commit record of the ", job_, " would be too long.")};
+    files.WriteAtomically(kCommitRecord, record);
     files.SyncDirectory();
 }
 

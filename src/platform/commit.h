@@ -8,6 +8,10 @@
 // The record also says what each step expects to find, as `Begin()` found the files and as the step leaves
 // them. Whoever finds a record that a dead process left checks all of it with `FileOutOfStep()` first, so
 // that it completes only the books it was written for, and never those of a backup restored over them.
+// It states of a file only what a power cut cannot undo: the working files are flushed first, and a live
+// file is stated as its writer flushed it. A file that a step only removes may be in any state, and so may
+// an index that a re-index step makes and the one that it replaces. A record that no writer can have made,
+// however it came to be, is damaged, and so is one longer than any job writes.
 #pragma once
 
 #include <functional>
@@ -55,7 +59,7 @@ public:
     Commit& Remove(std::string_view name);
     /// Gives a small file this whole content.
     Commit& Write(std::string_view name, std::string_view content);
-    /// Changes a few bytes of a small file in place.
+    /// Changes a few bytes of a small file in place, within its first MiB.
     Commit& Patch(std::string_view name, std::size_t offset, std::string_view bytes);
     /// Expects nothing of the index that it makes, and a later step of the same commit that renames
     /// that index expects nothing of it either.
@@ -67,7 +71,8 @@ public:
 
     /// Raises the error of a step that is bound to fail. Once begun, such a commit would lock everybody out.
     void Foresee(const Files& files, const Reindexer& reindexer) const;
-    /// `Foresee`; then flushes the working files, notes what each step expects, and writes the record.
+    /// `Foresee`; then flushes the working files, notes what each step expects meanwhile, and writes the
+    /// record.
     void Begin(const Files& files, const Reindexer& reindexer = {});
     /// The first file that a step finds neither as it was when the commit began nor as the step leaves it;
     /// nothing when each step finds its files in the one state or the other. A commit that has neither begun

@@ -221,6 +221,19 @@ std::optional<std::string> Files::ReadIfThere(std::string_view name) const {
     return IfThere(*this, name, [&] { return ReadAll(name); });
 }
 
+std::optional<std::string> Files::ReadIfThere(std::string_view name, std::uint64_t most) const {
+    return IfThere(*this, name, [&] {
+        const File file = Open(name, OpenMode::Read);
+        std::string content(std::min(file.size(), most + 1), '\0');
+        file.Read(0, content);
+        return content;
+    });
+}
+
+std::optional<std::uint64_t> Files::SizeOf(std::string_view name) const {
+    return IfThere(*this, name, [&] { return Open(name, OpenMode::Read).size(); });
+}
+
 std::optional<FileStamp> Files::StampOf(std::string_view name) const {
     return IfThere(*this, name, [&] { return Open(name, OpenMode::Read).Stamp(); });
 }

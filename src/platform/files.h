@@ -114,6 +114,11 @@ public:
     std::string ReadAll(std::string_view name) const;
     /// Nothing when there is no such file.
     std::optional<std::string> ReadIfThere(std::string_view name) const;
+    /// As `ReadIfThere`, for a file that no writer makes longer than `most` bytes. Of a longer one it reads
+    /// only the first `most + 1`, which tells the caller so without reading what may be terabytes.
+    std::optional<std::string> ReadIfThere(std::string_view name, std::uint64_t most) const;
+    /// Nothing when there is no such file.
+    std::optional<std::uint64_t> SizeOf(std::string_view name) const;
     /// Nothing when there is no such file.
     std::optional<FileStamp> StampOf(std::string_view name) const;
     /// `StampOf` each of the names, side by side: reading the large files is what takes the time.

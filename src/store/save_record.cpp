@@ -293,8 +293,9 @@ bool IsSavePending(const Files& files) { return files.Exists(kSaveRecord) || fil
 std::optional<std::string> CompleteSave(const Files& files, const FileDefinition& master) {
     // A draft is of a save whose writer died before anything of the books changed.
     files.RemoveQuietly(kSaveRecordDraft);
-    const std::optional<std::string> text =
-        UntilLeft(kAnySave, [&] { return files.ReadIfThere(kSaveRecord); });
+    const std::optional<std::string> text = UntilLeft(kAnySave, [&] {
+        return files.ReadIfThere(kSaveRecord, (kMaxRecords + 4) * AuditLogPattern().recordLength);
+    });
     if (!text) return std::nullopt;  // Its writer has finished meanwhile.
     const SaveRecord save = SaveRecord::Parse(*text);
     std::optional<Unit> unit;

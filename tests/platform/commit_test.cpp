@@ -69,17 +69,30 @@ TEST(Commit, FlushesEachThingBeforeAnythingReliesOnIt) {
     const Office office{Contents::Nothing};
     office.Write("BOOKS.NEW", "new");
     office.Write("BOOKS.DAT", "old");
+    office.Write("FLAGS.DAT", "-----");
     std::vector<std::string> changes;
     const Files files{office.path(), [&](Change change, std::string_view name) {
                           if (change == Change::Flush) changes.push_back(Concat("flush /", name));
                           if (change == Change::Rename) changes.push_back(Concat("rename to ", name));
                           if (change == Change::Remove) changes.push_back(Concat("remove ", name));
+                          if (change == Change::Write && name == "FLAGS.DAT") changes.emplace_back("patch");
                       }};
-    Commit{"job"}.Reindex("BOOKS").Replace("BOOKS.NEW", "BOOKS.DAT").Run(files, kReindexer);
+    Commit{"job"}
+        .Reindex("BOOKS")
+        .Patch("FLAGS.DAT", 1, "x")
+        .Replace("BOOKS.NEW", "BOOKS.DAT")
+        .Patch("FLAGS.DAT", 3, "y")
+        .Run(files, kReindexer);
     EXPECT_THAT(changes, testing::ElementsAre("flush /BOOKS.NEW", "flush /", "flush /ORDAX.CMT.TMP",
                                               "rename to ORDAX.CMT", "flush /", "flush /INDEX.DAT.TMP",
-                                              "rename to INDEX.DAT", "flush /", "rename to BOOKS.DAT",
-                                              "flush /", "remove ORDAX.CMT", "flush /"));
+                                              "rename to INDEX.DAT", "flush /", "patch", "flush /FLAGS.DAT",
+                                              "rename to BOOKS.DAT", "patch", "flush /FLAGS.DAT", "flush /",
+                                              "remove ORDAX.CMT", "flush /"));
+}
+
+/// A record with the closing line that vouches for it.
+std::string Sealed(std::string_view lines) {
+    return Concat(lines, "end ", ChecksumText(ChecksumOf(lines)), '\n');
 }
 
 std::string Refusal(std::string_view file) {
@@ -108,12 +121,6 @@ TEST(Commit, IsCompletedOnlyWhereEachStepFindsItsFileAsTheJobFoundOrLeftIt) {
          {{"BOOKS.DAT", "new"}},
          {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "older"}},
          "BOOKS.DAT"},
-        {"remove",
-         [](Commit& c) { c.Remove("JOURNAL.DAT"); },
-         {{"JOURNAL.DAT", "lines"}},
-         {},
-         {{"JOURNAL.DAT", "lines and more"}},
-         "JOURNAL.DAT"},
         {"write",
          [](Commit& c) { c.Write("NOTE.DAT", kAwkwardBytes); },
          {},
@@ -163,7 +170,51 @@ TEST(Commit, IsCompletedOnlyWhereEachStepFindsItsFileAsTheJobFoundOrLeftIt) {
     }
 }
 
-TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakes) {
+TEST(Commit, IsCompletedWhateverStateAPowerCutLeftAFileThatAStepOnlyRemoves) {
+    // The job has not flushed it, so it may be kept, emptied, torn or lost. A record of the earlier version
+    // states it as its job found it, and is completed all the same.
+    const std::string earlier = Sealed(
+        Concat("job\n\nreplace BOOKS.NEW 0 3:", ChecksumText(ChecksumOf("old")),
+               " 3:", ChecksumText(ChecksumOf("new")),
+               " BOOKS.DAT\nremove JOURNAL.DAT 0 5:", ChecksumText(ChecksumOf("lines")), " absent \n"));
+    for (const bool ofEarlierVersion : {false, true}) {
+        for (const char* const left :
+             {"lines", "", "li", "lines and more", static_cast<const char*>(nullptr)}) {
+            SCOPED_TRACE(Concat(ofEarlierVersion ? "earlier, " : "", left ? Concat('"', left, '"') : "lost"));
+            const Office office{Contents::Nothing};
+            office.Write("BOOKS.NEW", "new");
+            office.Write("BOOKS.DAT", "old");
+            office.Write("JOURNAL.DAT", "lines");
+            if (ofEarlierVersion) {
+                office.Write(kCommitRecord, earlier);
+            } else {
+                Commit{"job"}.Replace("BOOKS.NEW", "BOOKS.DAT").Remove("JOURNAL.DAT").Begin(office.files());
+            }
+            office.files().Remove("JOURNAL.DAT");
+            if (left) office.Write("JOURNAL.DAT", left);
+
+            EXPECT_NO_THROW(Recover(office.files()));
+            EXPECT_EQ(office.Snapshot(""), (Snapshot{{"BOOKS.DAT", "new"}}));
+        }
+    }
+}
+
+TEST(Commit, TellsAFileGrownToTerabytesFromWhatItsRecordStatesAtOnce) {
+    const Office office{Contents::Nothing};
+    office.Write("BOOKS.NEW", "new");
+    office.Write("BOOKS.DAT", "old");
+    Commit{"job"}.Replace("BOOKS.NEW", "BOOKS.DAT").Begin(office.files());
+    office.files().Open("BOOKS.DAT", OpenMode::Update).Truncate(std::uint64_t{1} << 43);
+    try {
+        Recover(office.files());
+        ADD_FAILURE() << "carried out";
+    } catch (const ProgramError& error) {
+        EXPECT_EQ(error.what(), Refusal("BOOKS.DAT"));
+    }
+    EXPECT_EQ(office.Read("BOOKS.NEW"), "new");
+}
+
+TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakesNorOfTheOneThatItReplaces) {
     const Office office{Contents::Nothing};
     office.Write("BOOKS.DAT", "old");
     office.Write("BOOKS.IDX", "of old");
@@ -179,16 +230,13 @@ TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakes) {
         .Replace("NEWBOOKS.IDX", "BOOKS.IDX")
         .Begin(office.files(), indexer);
     indexer.rebuild(office.files(), "NEWBOOKS");  // As the job goes on to do, and dies.
+    // Its last write, which nothing flushed, lost in a power cut.
+    office.Write("BOOKS.IDX", "of ol");
 
     const std::optional<Commit> left = Commit::Pending(office.files());
     EXPECT_EQ(left->FileOutOfStep(office.files()), std::nullopt);
     left->Finish(office.files(), indexer);
     EXPECT_EQ(office.Snapshot(""), (Snapshot{{"BOOKS.DAT", "new"}, {"BOOKS.IDX", "of new"}}));
-}
-
-/// A record with the closing line that vouches for it.
-std::string Sealed(std::string_view lines) {
-    return Concat(lines, "end ", ChecksumText(ChecksumOf(lines)), '\n');
 }
 
 TEST(Commit, ARecordThatIsTornOrChangedOrNamesAFileBadlyIsDamagedAndNeverCarriedOut) {
@@ -226,10 +274,23 @@ TEST(Commit, ARecordThatIsTornOrChangedOrNamesAFileBadlyIsDamagedAndNeverCarried
          {"remove PRCAT%20NEW 0 any any \n", "replace PRCAT.NEW 0 any any PRCAT%20NEW\n",
           "replace PRCAT%20NEW 0 any any PRCAT.DAT\n", "remove ../PRCAT.DAT 0 any any \n",
           "erase X 0 any any \n", "write X 0 any any %4\n", "patch X -1 any any a\n",
-          "remove X 0 any absent\n", "remove X 0 3 absent \n", "remove X 0 3:12 absent \n"}) {
+          "remove X 0 any absent\n", "remove X 0 3 absent \n", "remove X 0 3:12 absent \n",
+          // Numbers past their range.
+          "patch X 18446744073709551615 any any a\n",
+          "patch X 9999999999999999999999999999999999999999 any any a\n", "patch X 1000000000 any any a\n",
+          "patch X 1048575 any any ab\n", "remove X 1 any absent \n",
+          "remove X 0 18446744073709551616:0123456789ABCDEF absent \n"}) {
         expectDamaged(Sealed(Concat(remove, rest)), rest);
     }
     expectDamaged(Sealed("job\n"), "no note");
+    office.Write(kCommitRecord, Sealed(remove));
+    office.files().Open(kCommitRecord, OpenMode::Update).Truncate(std::uint64_t{1} << 43);
+    try {
+        Recover(office.files());
+        ADD_FAILURE() << "carried out a record of terabytes";
+    } catch (const ProgramError& error) {
+        EXPECT_STREQ(error.what(), "The commit record ORDAX.CMT is damaged.");
+    }
     expectDamaged(Concat(remove, "end\n"), "unsealed");
 
     office.Write(kCommitRecord, Sealed("\x1b[2Jjob\n\n"));

@@ -1,10 +1,12 @@
 // The real programs: a billing run killed at each rename once its commit record is on the disk. Left as it
-// is, the run is completed as an undisturbed one ends. Over a backup restored from before a later change,
-// the record is refused, and the books stay as the backup holds them.
+// is, or as a power cut leaves what it had not flushed, the run is completed as an undisturbed one ends. Over
+// a backup restored from before a later change, the record is refused, and the books stay as the backup holds
+// them. A record that no writer made, or a file grown to terabytes, is named at once, and changes nothing.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/checksum.h"
 #include "store/keyed_file.h"
 #include "support/jobs.h"
 #include "support/office.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr std::string_view kCompleted = "An interrupted billing run has been completed.";
 constexpr std::string_view kRefused = "The commit record ORDAX.CMT does not belong to these books";
+/// Sparse, so that only a program that reads it all would notice the size.
+constexpr std::uint64_t kTerabytes = std::uint64_t{1} << 43;
 
 using Books = std::map<std::string, std::string>;
 
@@ -85,6 +89,155 @@ TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
         EXPECT_EQ(BilledBooks(left), billed);
     }
     EXPECT_GE(killed, 17);
+}
+
+/// The books left by a run killed at its `nth` rename.
+void KillBillingRunAt(int nth, const Office& books, const Office& left) {
+    Copy(books, left);
+    ASSERT_EQ(Bill(KilledAtCall(left.path(), "rename", nth)), 128 + SIGKILL);
+    ASSERT_TRUE(left.files().Exists("ORDAX.CMT"));
+}
+
+TEST(LeftCommit, IsCompletedOverWhatAPowerCutLeavesOfTheFilesThatItsJobHadNotFlushed) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    const Office books;
+    const Office undisturbed{Contents::Nothing};
+    Copy(books, undisturbed);
+    ASSERT_EQ(Bill({"ordax", "--data", undisturbed.path()}), 0);
+    const Books billed = BooksOf(undisturbed);
+
+    const auto empty = [](std::string_view name) {
+        return [name](const Office& office) {
+            ASSERT_TRUE(office.files().Exists(name)) << name;
+            office.Write(name, "");
+        };
+    };
+    const struct {
+        const char* cut;
+        int rename;  ///< The run is killed at it, and the power then fails.
+        std::function<void(const Office&)> lose;
+    } cases[] = {
+        // The posting writes the working indexes of the receivables and the summary, and never flushes them.
+        {"at the rename of ARCHARG.NEW, ARCHARG.NKY emptied", 2, empty("ARCHARG.NKY")},
+        {"at the rename of ARCHARG.NEW, ARCHARG.NKY lost", 2,
+         [](const Office& office) { office.files().Remove("ARCHARG.NKY"); }},
+        {"after the rename of ARCHARG.NEW, the removal of ARCHARG.NKY undone and the file emptied", 3,
+         [](const Office& office) {
+             ASSERT_TRUE(office.files().Exists("ARCHARG.DAT"));
+             ASSERT_FALSE(office.files().Exists("ARCHARG.NEW"));
+             office.Write("ARCHARG.NKY", "");
+         }},
+        {"at the rename of MB2GL.NEW, MB2GL.NKY emptied", 3, empty("MB2GL.NKY")},
+        // A save clears the mark of the master's index last, and flushes that no more than it need.
+        {"at the rename of the new master, the master's index marked again", 11,
+         [](const Office& office) {
+             ASSERT_TRUE(office.files().Exists("MBMASNEW.IDX"));
+             office.files().Open("MBMASTER.IDX", OpenMode::Update).Write(20, "BUSY!");
+         }},
+    };
+    for (const auto& [cut, rename, lose] : cases) {
+        SCOPED_TRACE(cut);
+        const Office left{Contents::Nothing};
+        KillBillingRunAt(rename, books, left);
+        lose(left);
+        EXPECT_THAT(MenuAfter(left), testing::HasSubstr(kCompleted));
+        EXPECT_EQ(BooksOf(left), billed);
+    }
+}
+
+TEST(LeftCommit, OfAMonthEndIsRefusedOverABackupFromBeforeTheBillingRunWhoseJournalItPosts) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    const Office backup;
+    const Office billed{Contents::Nothing};
+    Copy(backup, billed);
+    {
+        TerminalDriver terminal{{"ordax", "--data", billed.path()}};
+        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+        terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
+        ASSERT_EQ(terminal.AwaitExit(), 0);
+    }
+    // The key file of the journal, the record, and the interface file that the record makes live.
+    const Office left{Contents::Nothing};
+    Copy(billed, left);
+    {
+        TerminalDriver terminal{KilledAtCall(left.path(), "rename", 3)};
+        try {
+            terminal.Await(kMenu).Step("E", "Press ENTER to continue").Step("<Enter>", "print ok?");
+            terminal.Type("Y<Enter>");
+        } catch (const std::runtime_error&) {
+            // It has died on the way.
+        }
+        ASSERT_EQ(terminal.AwaitExit(), 128 + SIGKILL);
+    }
+    ASSERT_TRUE(left.files().Exists("ORDAX.CMT"));
+    ASSERT_TRUE(left.files().Exists("MBGLTRAN.DAT"));
+
+    const Office restored{Contents::Nothing};
+    Copy(left, restored);
+    Restore(backup, restored);
+    const Books held = BooksOf(backup);
+    EXPECT_THAT(MenuAfter(restored), testing::HasSubstr(kRefused));
+    Books found = BooksOf(restored);
+    std::erase_if(found, [&](const auto& file) { return !held.contains(file.first); });
+    EXPECT_EQ(found, held);
+
+    EXPECT_THAT(MenuAfter(left), testing::HasSubstr("An interrupted month end has been completed."));
+    EXPECT_FALSE(left.files().Exists("MBGLTRAN.DAT"));
+}
+
+/// Every file but one, which may be too large to read.
+Books BooksBut(const Office& office, std::string_view large) {
+    Books books;
+    for (const std::string& name : office.files().List()) {
+        if (name != large && name != "print") books[name] = office.Read(name);
+    }
+    return books;
+}
+
+std::string Sealed(std::string_view lines) {
+    return Concat(lines, "end ", ChecksumText(ChecksumOf(lines)), '\n');
+}
+
+TEST(LeftCommit, ARecordThatNoWriterMadeOrAFileGrownToTerabytesIsNamedAtOnceAndChangesNothing) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    const auto grow = [](const Office& office, std::string_view name) {
+        office.files().Open(name, OpenMode::UpdateOrCreate).Truncate(kTerabytes);
+    };
+    const auto patchAt = [](std::string offset) {
+        return [offset](const Office& office, std::string_view name) {
+            office.Write(name, Sealed(Concat("month end\n\npatch ORPARM.DAT ", offset, " any any 1\n")));
+        };
+    };
+    const struct {
+        const char* state;
+        bool billingRunKilled;  ///< At its second rename, once the record is on the disk.
+        const char* file;       ///< The file that is made or grown.
+        std::function<void(const Office&, std::string_view)> make;
+        const char* named;
+    } cases[] = {
+        {"a commit record of terabytes", false, "ORDAX.CMT", grow, "The commit record ORDAX.CMT is damaged."},
+        {"a save record of terabytes", false, "MBMASTER.SAV", grow,
+         "The save record MBMASTER.SAV is damaged."},
+        {"a patch at the last offset that 64 bits hold", false, "ORDAX.CMT", patchAt("18446744073709551615"),
+         "The commit record ORDAX.CMT is damaged."},
+        {"a patch at forty 9s", false, "ORDAX.CMT", patchAt(std::string(40, '9')),
+         "The commit record ORDAX.CMT is damaged."},
+        {"the receivables grown to terabytes", true, "ARCHARG.DAT", grow,
+         "The commit record ORDAX.CMT does not belong to these books: ARCHARG.DAT is not"},
+    };
+    for (const auto& [state, billingRunKilled, file, make, named] : cases) {
+        SCOPED_TRACE(state);
+        const Office office;
+        if (billingRunKilled) {
+            const Office books;
+            KillBillingRunAt(2, books, office);
+        }
+        make(office, file);
+        const Books found = BooksBut(office, file);
+        EXPECT_THAT(MenuAfter(office), testing::HasSubstr(named));
+        EXPECT_EQ(BooksBut(office, file), found);
+        EXPECT_TRUE(office.files().Exists(file));
+    }
 }
 
 }  // namespace
