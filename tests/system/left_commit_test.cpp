@@ -104,7 +104,7 @@ TEST(LeftCommit, IsCompletedOverWhatAPowerCutLeavesOfTheFilesThatItsJobHadNotFlu
     const Office undisturbed{Contents::Nothing};
     Copy(books, undisturbed);
     ASSERT_EQ(Bill({"ordax", "--data", undisturbed.path()}), 0);
-    const Books billed = BooksOf(undisturbed);
+    const Books billed = BilledBooks(undisturbed);
 
     const auto empty = [](std::string_view name) {
         return [name](const Office& office) {
@@ -141,7 +141,7 @@ TEST(LeftCommit, IsCompletedOverWhatAPowerCutLeavesOfTheFilesThatItsJobHadNotFlu
         KillBillingRunAt(rename, books, left);
         lose(left);
         EXPECT_THAT(MenuAfter(left), testing::HasSubstr(kCompleted));
-        EXPECT_EQ(BooksOf(left), billed);
+        EXPECT_EQ(BilledBooks(left), billed);
     }
 }
 
@@ -175,9 +175,9 @@ TEST(LeftCommit, OfAMonthEndIsRefusedOverABackupFromBeforeTheBillingRunWhoseJour
     const Office restored{Contents::Nothing};
     Copy(left, restored);
     Restore(backup, restored);
-    const Books held = BooksOf(backup);
+    const Books held = BilledBooks(backup);
     EXPECT_THAT(MenuAfter(restored), testing::HasSubstr(kRefused));
-    Books found = BooksOf(restored);
+    Books found = BilledBooks(restored);
     std::erase_if(found, [&](const auto& file) { return !held.contains(file.first); });
     EXPECT_EQ(found, held);
 
