@@ -5,6 +5,7 @@
 #include "platform/record_file.h"
 #include "records/keyed_files.h"
 #include "screen/entry_screen.h"
+#include "store/invoice_run.h"
 #include "store/program.h"
 #include "store/save_record.h"
 #include "store/soundness.h"
@@ -68,6 +69,11 @@ struct BooksState {
             if (file.count() > 0) control = file.Read(ControlRecord::kRecordNumber);
         } catch (const ProgramError& error) {
             problem = error.what();
+        }
+        try {
+            invoicesWaiting = InvoicesWaiting(files);
+        } catch (const ProgramError&) {
+            // The marker stands: the reprint, or the billing run, names what keeps it from being judged.
         }
     }
 

@@ -1,0 +1,105 @@
+// The real programs, where a refusal's advice is followed word for word, and where a job is done but its
+// operator was never told. Neither may lead to a wrong printout or a month closed twice.
+#include <csignal>
+#include <cstdlib>
+#include <regex>
+
+#include "support/office.h"
+#include "support/terminal_driver.h"
+
+namespace ordax::test {
+namespace {
+
+constexpr std::string_view kMenu = "<Esc>=Leave";
+constexpr std::string_view kRefused = "The commit record ORDAX.CMT does not belong to these books";
+constexpr std::string_view kWaiting = "Invoices are waiting to be printed: choose R.";
+constexpr std::string_view kOtherRun = "are of a billing run that these books do";
+
+/// `cp -a FROM/. TO/`: a copy of a data directory, or a backup restored over the files that are there.
+void CopyInto(const Office& from, const Office& to) {
+    ASSERT_EQ(std::system(Concat("cp -a ", from.path(), ". ", to.path()).c_str()), 0);
+}
+
+/// The invoice numbers of each print job, in the order printed, each once for all its pages.
+std::vector<std::vector<std::string>> InvoiceNumbersPrinted(const Office& office) {
+    static const std::regex kNumber{"INVOICE NO: +([0-9]+)"};
+    std::vector<std::vector<std::string>> jobs;
+    for (const std::string& job : office.PrintJobs()) {
+        std::vector<std::string>& numbers = jobs.emplace_back();
+        for (auto match = std::sregex_iterator{job.begin(), job.end(), kNumber};
+             match != std::sregex_iterator{}; ++match) {
+            if (numbers.empty() || numbers.back() != (*match)[1]) numbers.push_back((*match)[1]);
+        }
+    }
+    return jobs;
+}
+
+/// Where a billing run is killed once its commit record is on the disk.
+struct Cut {
+    std::string_view where;
+    std::string_view call;
+    int nth;
+    std::string_view reprint;  ///< What the reprint says, once the record is deleted.
+    bool ofTheRecord = false;  ///< Only the calls on ORDAX.CMT count.
+};
+
+/// A billing run from the menu, killed at the cut.
+int BillKilled(const Office& office, const Cut& cut) {
+    std::vector<std::string> command = KilledAtCall(office.path(), cut.call, cut.nth);
+    if (cut.ofTheRecord) command.insert(command.begin() + 1, {"-P", office.path("ORDAX.CMT")});
+    TerminalDriver terminal{std::move(command)};
+    try {
+        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+        terminal.Step("<Esc>", kMenu).Type("<Esc>");
+    } catch (const std::runtime_error&) {
+        // It has died on the way.
+    }
+    return terminal.AwaitExit();
+}
+
+TEST(RefusalAdvice, DeletingARefusedCommitRecordNeverPrintsTheInvoicesOfARunThatTheBooksDoNotHold) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    const Office backup;
+    const std::vector<std::string> kFirstRun{"1000", "1001", "1002", "1003", "1004", "1005"};
+    const Cut cuts[] = {
+        {"before the invoices are in place", "rename", 14, "No invoices to reprint"},
+        {"with the invoice keys in place, not their charges", "rename", 15, kOtherRun},
+        {"with all in place but the marker", "rename", 18, kOtherRun},
+        {"with every step done and the record left", "unlink", 1, kOtherRun, true},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.where);
+        const Office books{Contents::Nothing};
+        CopyInto(backup, books);
+        ASSERT_EQ(BillKilled(books, cut), 128 + SIGKILL);
+        ASSERT_TRUE(books.files().Exists("ORDAX.CMT"));
+        CopyInto(backup, books);
+
+        // As the docs say: the books are those that were meant, so the record is deleted.
+        TerminalDriver terminal{{"ordax", "--data", books.path()}};
+        terminal.Await(kRefused);
+        terminal.Type("<Esc>");
+        ASSERT_EQ(terminal.AwaitExit(), 0);
+        books.files().Remove("ORDAX.CMT");
+
+        TerminalDriver menu{{"ordax", "--data", books.path()}};
+        menu.Await(kMenu);
+        EXPECT_THAT(menu.screenText(), testing::Not(testing::HasSubstr(kWaiting)));
+        // The reprint prints nothing of the dead run.
+        menu.Type("R").Await(cut.reprint).Await(kMenu);
+        menu.Step("B", "<F9>=Start").Step("<F9>", "Ready the printer").Step("<Enter>", "printed ok");
+        menu.Step("<Enter>", kMenu);
+        // And now a reprint is of the run that these books hold.
+        menu.Step("R", "Ready the printer").Step("<Enter>", "(Y/N)").Step("Y", kMenu).Type("<Esc>");
+        EXPECT_EQ(menu.AwaitExit(), 0);
+        EXPECT_EQ(InvoiceNumbersPrinted(books),
+                  (std::vector<std::vector<std::string>>{kFirstRun, kFirstRun}));
+        const std::vector<std::string> jobs = books.PrintJobs();
+        ASSERT_EQ(jobs.size(), 2);
+        EXPECT_EQ(jobs[1], jobs[0]);
+        EXPECT_EQ(books.Read("ORPARM.DAT").substr(9, 5), " 1006");
+    }
+}
+
+}  // namespace
+}  // namespace ordax::test
