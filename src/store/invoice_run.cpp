@@ -9,7 +9,7 @@
 namespace ordax {
 namespace {
 
-constexpr std::string_view kNumbersWord = " INVOICES ";
+constexpr std::string_view kNumbersWord = "\r\nINVOICES ";
 constexpr std::string_view kToWord = " TO ";
 
 /// The numbers that a marker names; nothing for one of an earlier version, which names none.

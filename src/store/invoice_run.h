@@ -32,8 +32,9 @@ std::optional<InvoiceNumbers> InvoiceNumbersOf(const Files& files, std::string_v
 /// starts again, and a stored number of 1 or less stands for a start again.
 bool HandedOut(const InvoiceNumbers& numbers, int storedNext);
 
-/// The one line of MBINVCTL.DAT for the invoices that a run posted at `now`: the date and time, and their
-/// numbers ("03-05-2026 AT 14:07:09 INVOICES 1000 TO 1005").
+/// MBINVCTL.DAT for the invoices that a run posted at `now`: a line with the date and time, which is shown
+/// to the operator, and one with their numbers ("INVOICES 1000 TO 1005"). A marker of an earlier version
+/// has the first line alone, and is judged by the invoices' numbers only.
 std::string UnprintedInvoicesMarker(const DateTime& now, const InvoiceNumbers& numbers);
 
 /// The refusal, naming MBINKEYS.DAT, of invoices whose numbers these books have not handed out; nothing
