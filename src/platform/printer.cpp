@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -22,6 +24,8 @@ namespace {
 constexpr std::size_t kJobFileBlock = 65536;
 constexpr int kJobNumberDigits = 6;
 constexpr int kDeviceTimeoutMs = 30000;
+// Of what a command writes to its standard error, the end that can hold the line it ended with.
+constexpr std::size_t kComplaintTail = 512;
 
 ProgramError PrinterError(std::string_view name, int place = __builtin_LINE()) {
     const int hostError = errno;
@@ -54,10 +58,12 @@ int LastJobNumber(const std::string& folder) {
 }
 
 /// A command, run without a shell and away from the terminal, in a process group of its own so that
-/// all that it starts can be ended with it. What is left of it when the object dies is ended.
+/// all that it starts can be ended with it. What is left of it when the object dies is ended. Its
+/// standard error is kept in memory, where it can never fill a pipe and stall the command.
 class Command {
 public:
-    explicit Command(std::vector<std::string> words) {
+    explicit Command(std::vector<std::string> words)
+        : complaints_{::memfd_create("print-command", MFD_CLOEXEC)} {
         // Our own commands, such as ordax-lp, need not be on the PATH.
         if (const std::string own = ProgramFolder() + words[0]; ::access(own.c_str(), X_OK) == 0)
             words[0] = own;
@@ -69,6 +75,7 @@ public:
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
             ::posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
         }
+        if (complaints_) ::posix_spawn_file_actions_adddup2(&actions, complaints_.get(), STDERR_FILENO);
         // The signals that we hold back, it need not.
         posix_spawnattr_t attributes;
         ::posix_spawnattr_init(&attributes);
@@ -102,6 +109,22 @@ public:
         return reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
+    /// The last line that the command wrote to its standard error, in printable characters; empty if none.
+    std::string complaint() const {
+        struct stat status = {};
+        if (!complaints_ || ::fstat(complaints_.get(), &status) != 0) return "";
+        const auto size = static_cast<std::size_t>(status.st_size);
+        std::string tail(std::min(size, kComplaintTail), '\0');
+        const ssize_t taken = ::pread(complaints_.get(), tail.data(), tail.size(), size - tail.size());
+        tail.resize(std::max<ssize_t>(taken, 0));
+        const auto visible = [](char byte) { return static_cast<unsigned char>(byte) > ' '; };
+        tail.erase(std::ranges::find_if(tail.rbegin(), tail.rend(), visible).base(), tail.end());
+        tail.erase(0, tail.find_last_of('\n') + 1);
+        std::ranges::replace_if(
+            tail, [](char byte) { return byte < ' ' || byte > '~'; }, '?');
+        return tail;
+    }
+
     /// Ends the command and everything in its group at once.
     void End() {
         if (child_ == 0) return;
@@ -122,6 +145,7 @@ private:
         return reaped > 0;
     }
 
+    Descriptor complaints_;
     pid_t child_ = 0;
     Descriptor exited_;
 };
@@ -208,8 +232,14 @@ void PrintJob::RunPrintCommand() {
         command.End();
         throw ProgramError{ErrDeviceFault, Concat("The print command ", words[0], " was ended with <Esc>.")};
     }
-    if (!command.Succeeded())
-        throw ProgramError{ErrDeviceFault, Concat("The print command ", words[0], " failed.")};
+    // What the command says of its failure is the operator's one clue, such as a program it lacks.
+    if (!command.Succeeded()) {
+        const std::string complaint = command.complaint();
+        throw ProgramError{ErrDeviceFault,
+                           complaint.empty()
+                               ? Concat("The print command ", words[0], " failed.")
+                               : Concat("The print command ", words[0], " failed: ", complaint)};
+    }
 }
 
 }  // namespace ordax

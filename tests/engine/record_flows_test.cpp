@@ -57,6 +57,11 @@ TEST_F(RecordFlows, EveryCriterionMustMatch) {
     clerk.Type("<Esc><F4>25<Enter>BF<F9>");
     EXPECT_EQ(clerk.row(25), Centred("Record not found.  Press any key to continue."));
     EXPECT_THAT(clerk.Type("x"), IsAtEntryMenu());
+
+    // Only a client's whole code narrows the scan; the start of a media type is a criterion like any other.
+    clerk.Type("<F4>12<Enter><Enter>MAG<F9>");
+    EXPECT_THAT(ContractsAfter({"<F5>"}), ElementsAre("BF-2001", "BF-2001"));
+    EXPECT_THAT(clerk, Shows("no more records after"));
 }
 
 TEST(LongSearch, EscStopsAScanSilentlyAndAKeySparesItTheScan) {

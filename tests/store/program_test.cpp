@@ -165,31 +165,50 @@ std::vector<std::string> AsUserBoundByPermissions(const std::function<std::vecto
     return result;
 }
 
-TEST(ReadOnlyLockFile, LetsInTheProgramsThatShareTheBooksButNotThoseThatNeedThemAlone) {
+/// With one file of the books write-protected at a time, a program that would write it is refused before
+/// anything is typed, naming the file, and changes nothing.
+TEST(ReadOnlyFile, KeepsOutEveryProgramThatWouldWriteItBeforeAnythingIsTyped) {
     namespace fs = std::filesystem;
-    const Office office;
-    // Everyone may write everything but the lock file.
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator{office.path()})
-        fs::permissions(entry.path(), entry.is_directory() ? fs::perms{0777} : fs::perms{0666});
-    fs::permissions(office.path(), fs::perms{0777});
-    fs::permissions(office.path(std::string{kLockFile}), fs::perms{0444});
+    const struct {
+        std::string_view name;
+        bool chargeEntryOpens;  // The lock file is only read by the programs that share the books.
+    } cases[]{{kLockFile, true}, {"MBMASTER.IDX", false}, {"MBLOGA01.DAT", false}};
+    for (const auto& [name, chargeEntryOpens] : cases) {
+        const Office office;
+        office.Write("MBLOGA01.DAT", "");
+        // Everyone may write everything but the one file.
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator{office.path()})
+            fs::permissions(entry.path(), entry.is_directory() ? fs::perms{0777} : fs::perms{0666});
+        fs::permissions(office.path(), fs::perms{0777});
+        fs::permissions(office.path(std::string{name}), fs::perms{0444});
 
-    const std::vector<std::string> seen = AsUserBoundByPermissions([&] {
-        Operator clerk{office};
-        std::vector<std::string> screens;
-        clerk.Type("1");
-        screens.push_back(Concat(clerk.program(), '\n', clerk.screenText()));
-        clerk.Type("<Esc>");
-        const auto before = office.Snapshot("");
-        clerk.Type("B<F9>");
-        screens.push_back(Concat(clerk.program(), '\n', clerk.screenText()));
-        screens.emplace_back(office.Snapshot("") == before ? "unchanged" : "changed");
-        return screens;
-    });
-    ASSERT_EQ(seen.size(), 3) << testing::PrintToString(seen);
-    EXPECT_THAT(seen[0], AllOf(StartsWith("CHGENTRY\n"), HasSubstr("<F1>=Add"), Not(HasSubstr("Error 70"))));
-    EXPECT_THAT(seen[1], AllOf(StartsWith("ORDMENU\n"), HasSubstr(kReadOnly), HasSubstr("ORDAX.LCK")));
-    EXPECT_EQ(seen[2], "unchanged");
+        // For each program, the screen that it shows first, and whether it changed the books.
+        const std::vector<std::string> seen = AsUserBoundByPermissions([&] {
+            Operator clerk{office};
+            std::vector<std::string> shown;
+            for (const char* keys : {"1", "B<F9>"}) {
+                const auto before = office.Snapshot("");
+                clerk.Type(keys);
+                shown.push_back(Concat(clerk.program(), '\n', clerk.screenText()));
+                for (int screen = 0; screen < 3 && clerk.program() != "ORDMENU"; ++screen)
+                    clerk.Type("<Esc>");
+                shown.emplace_back(office.Snapshot("") == before ? "unchanged" : "changed");
+            }
+            return shown;
+        });
+        ASSERT_EQ(seen.size(), 4) << name << testing::PrintToString(seen);
+        if (chargeEntryOpens) {
+            EXPECT_THAT(seen[0],
+                        AllOf(StartsWith("CHGENTRY\n"), HasSubstr("<F1>=Add"), Not(HasSubstr("Error 70"))));
+        } else {
+            EXPECT_THAT(seen[0], AllOf(StartsWith("CHGENTRY\n"), HasSubstr(kReadOnly), HasSubstr(name),
+                                       Not(HasSubstr("<F1>=Add"))))
+                << name;
+            EXPECT_EQ(seen[1], "unchanged") << name;
+        }
+        EXPECT_THAT(seen[2], AllOf(StartsWith("ORDMENU\n"), HasSubstr(kReadOnly), HasSubstr(name))) << name;
+        EXPECT_EQ(seen[3], "unchanged") << name;
+    }
 }
 
 }  // namespace

@@ -130,6 +130,13 @@ TEST_F(ManagedFile, AWalkSeesWhatOthersAddAndGoesOnFromARecordTheyDelete) {
     theirs.Read(ReadByKey, "200");
     theirs.Perform(DeleteRecord);
     EXPECT_EQ(mine.Read(ReadPrevious), "100Media");
+
+    // Nothing follows a last record that is gone.
+    mine.Read(ReadLast);
+    theirs.Read(ReadByKey, "300");
+    theirs.Perform(DeleteRecord);
+    EXPECT_EQ(mine.Read(ReadNext), "none");
+    EXPECT_EQ(mine.Read(ReadPrevious), "100Media");
 }
 
 TEST_F(ManagedFile, AMissingIndexIsRebuiltButMissingDataIsNeverHidden) {

@@ -114,6 +114,37 @@ TEST_F(PrintCommand, ThatHangsIsEndedWithAllThatItStartedByEscAndRetriedByEnter)
     EXPECT_THAT(host.Read("printed"), HasSubstr("MEDIA TYPE LISTING"));
 }
 
+TEST_F(PrintCommand, ThatFailsIsShownWithTheLastLineItComplainedIn) {
+    // Without lp on the PATH, only bash, which ordax-lp runs in.
+    std::filesystem::remove(host.path("lp"));
+    std::filesystem::create_directory(host.path("bare"));
+    for (const std::string_view folder : Split(path, ':')) {
+        const std::filesystem::path bash = std::filesystem::path{folder} / "bash";
+        if (!folder.empty() && std::filesystem::exists(bash)) {
+            std::filesystem::create_symlink(bash, host.path("bare/bash"));
+            break;
+        }
+    }
+    ::setenv("PATH", host.path("bare").c_str(), 1);
+    host.Write("complains", "#!/bin/sh\nprintf 'first\\nlast \\033[1m\\303\\251\\n \\n' >&2\nexit 3\n");
+    std::filesystem::permissions(host.path("complains"), perms::owner_all);
+
+    const struct {
+        std::string command;
+        std::string_view shown;
+    } cases[]{
+        {"ordax-lp -d office", "The print command ordax-lp failed: lp is missing: install cups-client."},
+        {host.path("complains"), "failed: last ?[1m??"},
+    };
+    for (const auto& [command, shown] : cases) {
+        const Office office;
+        office.Set("print_command", command);
+        TerminalDriver terminal{{"ordax", "--data", office.path()}};
+        terminal.Await("<Esc>=Leave").Step("T", "<F9>=Start").Step("<PgDn>P<F9>", "Problem with printer.");
+        EXPECT_THAT(terminal.screenText(), HasSubstr(shown)) << command;
+    }
+}
+
 /// Makes the files that the programs make while it lives as a user with a private umask would.
 class PrivateUmask {
 public:
