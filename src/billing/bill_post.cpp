@@ -9,7 +9,6 @@
 #include "billing/run_files.h"
 #include "platform/commit.h"
 #include "platform/host_services.h"
-#include "store/invoice_run.h"
 #include "store/reindex.h"
 #include "store/shared_files.h"
 
@@ -67,9 +66,7 @@ Commit CommitAfterReindex(Workstation& station) {
 
     const DateTime now = station.clock.now();
     commit.Write(kBillingRunInfoFile, BillingRunInfo(RecordFrom<BillingOptions>(block.reportOptions)))
-        .Write(kUnprintedInvoicesMarker,
-               UnprintedInvoicesMarker(
-                   now, InvoiceNumbersOf(station.files, kSortedKeys).value_or(InvoiceNumbers{})));
+        .Write(kUnprintedInvoicesMarker, Concat(now.dateText(), " AT ", now.timeText(), "\r\n"));
     if (block.arInstalled != 0) FlagArMediaCharges(commit, station.files);
     RestateNextInvoiceNumber(commit, station.files);
     return commit;

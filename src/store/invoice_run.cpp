@@ -9,30 +9,20 @@
 namespace ordax {
 namespace {
 
-constexpr std::string_view kNumbersWord = "\r\nINVOICES ";
-constexpr std::string_view kToWord = " TO ";
-
-/// The numbers that a marker names; nothing for one of an earlier version, which names none.
-std::optional<InvoiceNumbers> NumbersNamedBy(std::string_view marker) {
-    const std::size_t words = marker.find(kNumbersWord);
-    if (words == std::string_view::npos) return std::nullopt;
-    const std::string_view numbers = marker.substr(words + kNumbersWord.size());
-    const std::size_t to = numbers.find(kToWord);
-    if (to == std::string_view::npos) return std::nullopt;
-    const std::string_view last = numbers.substr(to + kToWord.size());
-    return InvoiceNumbers{IntegerValue(numbers.substr(0, to)),
-                          IntegerValue(last.substr(0, last.find_first_of("\r\n")))};
-}
+/// The first and the last invoice number of a run, in the order in which they were handed out.
+struct InvoiceNumbers {
+    int first = 0;
+    int last = 0;
+};
 
 int StoredNextNumber(const Files& files) {
     RecordFile<SuiteParameterRecord> parameters{files, kSuiteParameterFile, OpenMode::Read};
     return parameters.Read(1).nextInvoiceNumber.integer();
 }
 
-}  // namespace
-
-std::optional<InvoiceNumbers> InvoiceNumbersOf(const Files& files, std::string_view keyFile) {
-    RecordFile<InvoiceKeyRecord> keys{files, keyFile, OpenMode::Read};
+/// Those of MBINKEYS.DAT; nothing when it holds none.
+std::optional<InvoiceNumbers> InvoiceNumbersOf(const Files& files) {
+    RecordFile<InvoiceKeyRecord> keys{files, kInvoiceKeyFile, OpenMode::Read};
     // As the invoices are printed: up to the first key that has no client.
     std::optional<InvoiceNumbers> numbers;
     for (int number = 1; number <= keys.count(); ++number) {
@@ -45,6 +35,8 @@ std::optional<InvoiceNumbers> InvoiceNumbersOf(const Files& files, std::string_v
     return numbers;
 }
 
+/// Whether a counter that stands at `storedNext` has handed out all of `numbers`. It counts to 99999 and
+/// starts again, and a stored number of 1 or less stands for a start again.
 bool HandedOut(const InvoiceNumbers& numbers, int storedNext) {
     constexpr int kPastEveryNumber = 100000;
     const int next = storedNext <= 1 ? kPastEveryNumber : storedNext;
@@ -53,14 +45,11 @@ bool HandedOut(const InvoiceNumbers& numbers, int storedNext) {
     return numbers.last < next;
 }
 
-std::string UnprintedInvoicesMarker(const DateTime& now, const InvoiceNumbers& numbers) {
-    return Concat(now.dateText(), " AT ", now.timeText(), kNumbersWord, std::to_string(numbers.first),
-                  kToWord, std::to_string(numbers.last), "\r\n");
-}
+}  // namespace
 
 std::optional<std::string> InvoicesOfOtherBooks(const Files& files) {
     if (!files.Exists(kInvoiceKeyFile)) return std::nullopt;
-    const std::optional<InvoiceNumbers> numbers = InvoiceNumbersOf(files, kInvoiceKeyFile);
+    const std::optional<InvoiceNumbers> numbers = InvoiceNumbersOf(files);
     const int next = StoredNextNumber(files);
     if (!numbers || HandedOut(*numbers, next)) return std::nullopt;
     return Concat(kInvoiceKeyFile, ": invoices ", std::to_string(numbers->first), " to ",
@@ -70,14 +59,10 @@ std::optional<std::string> InvoicesOfOtherBooks(const Files& files) {
 }
 
 bool InvoicesWaiting(const Files& files) {
-    const std::optional<std::string> marker = files.ReadIfThere(kUnprintedInvoicesMarker);
-    if (!marker) return false;
+    if (!files.Exists(kUnprintedInvoicesMarker)) return false;
     if (!files.Exists(kInvoiceKeyFile)) return true;
-    const std::optional<InvoiceNumbers> numbers = InvoiceNumbersOf(files, kInvoiceKeyFile);
-    if (!numbers) return true;
-    if (!HandedOut(*numbers, StoredNextNumber(files))) return false;
-    const std::optional<InvoiceNumbers> named = NumbersNamedBy(*marker);
-    return !named || named == numbers;
+    const std::optional<InvoiceNumbers> numbers = InvoiceNumbersOf(files);
+    return !numbers || HandedOut(*numbers, StoredNextNumber(files));
 }
 
 }  // namespace ordax
