@@ -37,4 +37,11 @@ Commit AdvanceBillingMonth(const BillingPeriod& closed) {
         ControlFile().dataFile(), OffsetIn(control, control.billingPeriod), ImageOf(control.billingPeriod));
 }
 
+void FinishOnceTold(Workstation& station, const Commit& begun, const std::function<void()>& tell) {
+    begun.Apply(station.files);
+    tell();
+    station.console.Flush();
+    begun.Conclude(station.files);
+}
+
 }  // namespace ordax

@@ -101,5 +101,94 @@ TEST(RefusalAdvice, DeletingARefusedCommitRecordNeverPrintsTheInvoicesOfARunThat
     }
 }
 
+/// The billing period that the menu shows.
+std::string PeriodShown(const std::string& screen) {
+    const std::size_t at = screen.find("Billing period ");
+    return at == std::string::npos ? "" : screen.substr(at + 15, 7);
+}
+
+/// What the menu shows as it comes up.
+std::string MenuScreen(const Office& office) {
+    TerminalDriver menu{{"ordax", "--data", office.path()}};
+    menu.Await(kMenu);
+    const std::string screen = menu.screenText();
+    menu.Type("<Esc>");
+    EXPECT_EQ(menu.AwaitExit(), 0);
+    return screen;
+}
+
+/// A month end from the menu, on to the menu again.
+struct MonthEnd {
+    std::string_view kind;
+    std::string_view generalLedger;
+    bool billed;  ///< Otherwise the journal is empty, and only the date can be updated.
+    std::string_view question;
+    std::string_view answer;
+    std::string_view outcome;
+};
+
+int CloseTheMonth(TerminalDriver& terminal, const MonthEnd& end) {
+    try {
+        terminal.Await(kMenu).Step("E", "ENTER to continue").Step("<Enter>", end.question);
+        terminal.Step(end.answer, kMenu).Type("<Esc>");
+    } catch (const std::runtime_error&) {
+        // It has died on the way.
+    }
+    return terminal.AwaitExit();
+}
+
+TEST(RefusalAdvice, AMonthEndThatDiesBeforeItsOperatorIsToldIsNamedAtTheNextStart) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    const MonthEnd ends[] = {
+        {"with a general ledger", "yes", true, "(Y/N)", "Y<Enter>",
+         "Media Billing month successfully closed."},
+        {"without a general ledger", "no", true, "(Y/N)", "Y<Enter>",
+         "Media Billing month successfully closed."},
+        {"with nothing billed", "yes", false, "update Media Billing date", "<Enter>",
+         "Media Billing date updated."},
+    };
+    for (const MonthEnd& end : ends) {
+        SCOPED_TRACE(end.kind);
+        const Office before;
+        before.Set("general_ledger", end.generalLedger);
+        if (end.billed) {
+            TerminalDriver terminal{{"ordax", "--data", before.path()}};
+            terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+            terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
+            ASSERT_EQ(terminal.AwaitExit(), 0);
+        }
+        const std::string open = PeriodShown(MenuScreen(before));
+        const Office closed{Contents::Nothing};
+        CopyInto(before, closed);
+        {
+            TerminalDriver terminal{{"ordax", "--data", closed.path()}};
+            ASSERT_EQ(CloseTheMonth(terminal, end), 0);
+            ASSERT_THAT(terminal.output(), testing::HasSubstr(end.outcome));
+        }
+        const std::string next = PeriodShown(MenuScreen(closed));
+        ASSERT_NE(next, open);
+
+        int closedUntold = 0;
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(Concat("killed at directory flush ", std::to_string(nth)));
+            const Office books{Contents::Nothing};
+            CopyInto(before, books);
+            TerminalDriver terminal{KilledAtCall(books.path(), "fsync", nth)};
+            const int status = CloseTheMonth(terminal, end);
+            if (status == 0) break;
+            ASSERT_EQ(status, 128 + SIGKILL);
+
+            const std::string screen = MenuScreen(books);
+            if (PeriodShown(screen) == open) continue;  // Nothing has been closed, and E closes it.
+            EXPECT_EQ(PeriodShown(screen), next);
+            EXPECT_EQ(books.Snapshot(), closed.Snapshot());
+            if (terminal.output().find(end.outcome) != std::string::npos) continue;
+            ++closedUntold;
+            EXPECT_THAT(screen, testing::HasSubstr("An interrupted month end has been completed."));
+        }
+        EXPECT_GE(closedUntold, 1);
+    }
+}
+
 }  // namespace
 }  // namespace ordax::test
