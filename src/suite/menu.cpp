@@ -15,7 +15,9 @@
 namespace ordax {
 namespace {
 
-enum EntryFlags { kDirect = 0, kAsksOptions = 1, kNeedsLedgerNumbers = 2 };
+/// kChangesTheBooks: a job that asks its options first, and then needs the books to itself. The menu refuses
+/// it, as the job would, when they cannot be written here: before its options, not once they are filled in.
+enum EntryFlags { kDirect = 0, kAsksOptions = 1, kNeedsLedgerNumbers = 2, kChangesTheBooks = 4 };
 
 struct MenuEntry {
     char key;
@@ -31,7 +33,8 @@ constexpr std::array<MenuEntry, 16> kEntries{{
     {'4', "Invoice Format", "FORMENTR"},
     {'5', "Media Type Defaults", "CTLENTRY"},
     {'6', "General Ledger Numbers and Period", "GLNENTRY"},
-    {'B', "Bill Clients and Print Invoices", "BILLRUN", kAsksOptions | kNeedsLedgerNumbers},
+    {'B', "Bill Clients and Print Invoices", "BILLRUN",
+     kAsksOptions | kNeedsLedgerNumbers | kChangesTheBooks},
     {'R', "Reprint Last Invoices", "INVPRINT"},
     {'W', "Billing Worksheets", "WSHEETPR", kAsksOptions},
     {'C', "Reconciliation Report", "RECONPR", kAsksOptions},
@@ -142,6 +145,7 @@ HandOver Start(Workstation& station, const MenuEntry& entry) {
         (books.control.arGlAccount.blank() || !books.periodStored())) {
         throw ProgramError{ErrIllegalValue, books.problem.empty() ? kLedgerNumbersFirst : books.problem};
     }
+    if ((entry.flags & kChangesTheBooks) != 0) RequireWritableBooks(station.files, Access::Exclusive);
     HandOver next = station.HandOverTo(entry.program);
     if ((entry.flags & kAsksOptions) != 0) next = station.HandOverTo(kOptionsProgram);
     station.block.programName = entry.program;
