@@ -1,9 +1,11 @@
 // The real programs, where a refusal's advice is followed word for word, and where a job is done but its
 // operator was never told. Neither may lead to a wrong printout or a month closed twice.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <regex>
 
+#include "records/keyed_files.h"
 #include "support/office.h"
 #include "support/terminal_driver.h"
 
@@ -187,6 +189,47 @@ TEST(RefusalAdvice, AMonthEndThatDiesBeforeItsOperatorIsToldIsNamedAtTheNextStar
             EXPECT_THAT(screen, testing::HasSubstr("An interrupted month end has been completed."));
         }
         EXPECT_GE(closedUntold, 1);
+    }
+}
+
+/// The screen's rows as one line, as a message that wraps is read.
+std::string Unwrapped(std::string screen) {
+    std::ranges::replace(screen, '\n', ' ');
+    return screen;
+}
+
+TEST(RefusalAdvice, ATotalTooLargeNamesTheInvoiceThatIsToBeSplitAndPostsNothing) {
+    const struct {
+        std::string_view source;
+        std::string_view named;
+    } cases[] = {
+        {"C", "Amount too large: the receivable of client 0012, media type NEWSPAPER."},
+        {"I", "on the invoice of client 0012, media type NEWSPAPER."},
+    };
+    for (const auto& [source, named] : cases) {
+        SCOPED_TRACE(named);
+        const Office office;
+        // Eleven charges of the most that a charge can be, on one invoice: more than a receivable or a
+        // cross reference can keep.
+        std::vector<BillingRecord> charges = office.Records(MasterFile());
+        BillingRecord large = charges.at(1);
+        ASSERT_EQ(large.clientCode, Text<4>{"0012"});
+        large.source = Text<1>{source};
+        large.netAmount = large.grossAmount = Text<10>{"9999999.99"};
+        large.commissionAmount = large.markupAmount = large.rebateAmount = Text<10>{"      0.00"};
+        for (int copy = 1; copy <= 11; ++copy) {
+            large.contractNumber = Text<18>{Concat("LARGE-", std::to_string(copy))};
+            charges.push_back(large);
+        }
+        office.Fill(MasterFile(), charges);
+        const auto books = office.Snapshot();
+
+        TerminalDriver terminal{{"ordax", "--data", office.path()}};
+        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Amount too large");
+        EXPECT_THAT(Unwrapped(terminal.screenText()), testing::HasSubstr(named));
+        terminal.Step("<Esc>", "Unable to sort for billing").Step("<Esc>", kMenu).Type("<Esc>");
+        EXPECT_EQ(terminal.AwaitExit(), 0);
+        EXPECT_EQ(office.Snapshot(), books);
     }
 }
 
