@@ -198,7 +198,7 @@ std::string Unwrapped(std::string screen) {
     return screen;
 }
 
-TEST(RefusalAdvice, ATotalTooLargeNamesTheInvoiceThatIsToBeSplitAndPostsNothing) {
+TEST(RefusalAdvice, AnInvoiceTooLargeIsNamedPostsNothingAndIsBilledOnceSomeOfItsChargesAreHeld) {
     const struct {
         std::string_view source;
         std::string_view named;
@@ -227,9 +227,33 @@ TEST(RefusalAdvice, ATotalTooLargeNamesTheInvoiceThatIsToBeSplitAndPostsNothing)
         TerminalDriver terminal{{"ordax", "--data", office.path()}};
         terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Amount too large");
         EXPECT_THAT(Unwrapped(terminal.screenText()), testing::HasSubstr(named));
-        terminal.Step("<Esc>", "Unable to sort for billing").Step("<Esc>", kMenu).Type("<Esc>");
-        EXPECT_EQ(terminal.AwaitExit(), 0);
+        terminal.Step("<Esc>", "Unable to sort for billing").Step("<Esc>", kMenu);
         EXPECT_EQ(office.Snapshot(), books);
+
+        // As the advice says: some of the invoice's charges are held, billed, and then billed on their own.
+        std::vector<BillingRecord> held = office.Records(MasterFile());
+        for (BillingRecord& charge : held) {
+            if (charge.contractNumber.view() >= "LARGE-5") charge.status = Text<1>{"H"};
+        }
+        office.Fill(MasterFile(), held);
+        terminal.Step("B", "<F9>=Start").Step("<F9>", "Ready the printer").Step("<Enter>", "printed ok");
+        terminal.Step("<Enter>", kMenu);
+        std::vector<BillingRecord> released = office.Records(MasterFile());
+        for (BillingRecord& charge : released) {
+            if (charge.contractNumber.view().starts_with("LARGE-") && charge.status == Text<1>{"H"})
+                charge.status = Text<1>{"B"};
+        }
+        office.Fill(MasterFile(), released);
+        terminal.Step("B", "<F9>=Start").Step("<F9>", "Ready the printer").Step("<Enter>", "printed ok");
+        terminal.Step("<Enter>", kMenu).Type("<Esc>");
+        EXPECT_EQ(terminal.AwaitExit(), 0);
+        // Each of the eleven is billed once, the five that were held on an invoice of their own.
+        for (const BillingRecord& charge : office.Records(MasterFile())) {
+            if (charge.contractNumber.view().starts_with("LARGE-")) {
+                EXPECT_EQ(charge.status, Text<1>{"I"}) << charge.contractNumber.view();
+            }
+        }
+        EXPECT_EQ(office.Records(ArChargeFile()).back().amount, Text<11>{"49999999.95"});
     }
 }
 
