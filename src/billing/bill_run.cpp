@@ -7,6 +7,7 @@
 #include "index/index_file.h"
 #include "platform/commit.h"
 #include "platform/host_services.h"
+#include "store/invoice_run.h"
 #include "store/keyed_file.h"
 #include "store/reindex.h"
 
@@ -97,7 +98,7 @@ void CheckBooks(const CommonBlock& block, const Files& files) {
 
 HandOver RunCopyStep(Workstation& station) {
     CommonBlock& block = station.block;
-    if (station.files.Exists(kUnprintedInvoicesMarker)) {
+    if (InvoicesWaiting(station.files)) {
         ShowUnprintedInvoices(station.console, station.files.ReadAll(kUnprintedInvoicesMarker));
         return AbortBillRun(station);
     }

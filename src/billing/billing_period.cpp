@@ -51,4 +51,11 @@ Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed) {
     return close;
 }
 
+void FinishOnceTold(Workstation& station, const Commit& begun, const std::function<void()>& tell) {
+    begun.Apply(station.files);
+    tell();
+    station.console.Flush();
+    begun.Conclude(station.files);
+}
+
 }  // namespace ordax

@@ -2,6 +2,8 @@
 // the month.
 #pragma once
 
+#include <functional>
+
 #include "platform/commit.h"
 #include "platform/workstation.h"
 #include "records/control_records.h"
@@ -26,6 +28,12 @@ Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed);
 /// refuses the books of a backup from before the last billing run: completed over them, a billing run would
 /// hand out the same numbers again, and a month end would post the charges of a run that they never billed.
 void RestateNextInvoiceNumber(Commit& commit, const Files& files);
+
+/// Carries out the steps of a commit that has begun, has `tell` put its outcome on the screen, and only then
+/// removes the record. Should the process die before the operator has seen it, the next start finds the
+/// record, completes it again and says so: never a month that is closed and that nobody has heard of, which
+/// the operator would close again.
+void FinishOnceTold(Workstation& station, const Commit& begun, const std::function<void()>& tell);
 
 inline constexpr std::string_view kDateUpdated = "Media Billing date updated.";
 

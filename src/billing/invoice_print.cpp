@@ -5,6 +5,7 @@
 #include "billing/number_entry.h"
 #include "billing/programs.h"
 #include "billing/run_files.h"
+#include "store/invoice_run.h"
 #include "store/keyed_file.h"
 #include "store/program.h"
 
@@ -201,14 +202,21 @@ bool PrintInvoices(BatchFrame& frame, InvoiceFiles& invoices, InvoicePages& page
     return false;
 }
 
+/// Flushed, for the menu then says that all invoices have been printed, and a billing run may start.
+void RemoveUnprintedInvoicesMarker(const Files& files) {
+    if (!files.Exists(kUnprintedInvoicesMarker)) return;
+    files.Remove(kUnprintedInvoicesMarker);
+    files.SyncDirectory();
+}
+
 void ConfirmInvoicesPrinted(BatchFrame& frame) {
     const Files& files = frame.station.files;
     ClearDialogueRows(frame.console);
-    if (!files.Exists(kUnprintedInvoicesMarker)) return;
+    if (!InvoicesWaiting(files)) return;
     frame.console.Beep();
     if (Tell(frame.console, "Press <ENTER> if all of these invoices printed ok.",
              "Press <Esc> if you must reprint some of these invoices")) {
-        files.RemoveQuietly(kUnprintedInvoicesMarker);
+        RemoveUnprintedInvoicesMarker(files);
     }
 }
 
@@ -216,12 +224,18 @@ void InvoicePrintMain(BatchFrame& frame) {
     const Files& files = frame.station.files;
     Console& console = frame.console;
     ShowInvoicePrintTitle(frame);
+    // Before the other files, which may be missing as the commit of that run left them.
+    if (const std::optional<std::string> refusal = InvoicesOfOtherBooks(files)) {
+        frame.block.suite.menuMessage = *refusal;
+        console.Beep();
+        return;
+    }
     const InvoiceFormat format = ReadInvoiceFormat(files);
     const std::optional<StoredDate> invoiceDate = ReadInvoiceDate(files);
     frame.block.clientRecordLength = sizeof(ClientRecord);
     if (!invoiceDate) {
         console.PrintAt(12, 28, frame.block.suite.menuMessage = "No invoices to reprint...");
-        files.RemoveQuietly(kUnprintedInvoicesMarker);
+        RemoveUnprintedInvoicesMarker(files);
         return;
     }
 

@@ -221,8 +221,10 @@ void PayablesCrossReference::UpdateApCrossReference(const InvoiceKeyRecord& key,
         return;
     }
     PutAmount(reference->amount, MoneyText(charge.netAmount.number() + reference->amount.number()), [&] {
+        // Kept for each of the run's invoices, so the invoice is what is to be split.
         return Concat("the cross reference of vendor ", charge.vendorCode, ", invoice ",
-                      charge.vendorInvoiceNumber);
+                      TrimRight(charge.vendorInvoiceNumber), ", on the invoice of client ", key.clientCode,
+                      ", media type ", TrimRight(key.mediaType));
     });
     references_.Rewrite(*reference);
 }

@@ -69,9 +69,12 @@ void OfferToAdvanceTheMonth(BatchFrame& frame) {
     ShowCentredMessage(console, 14, "Press ESC to return to menu, or ENTER to update Media Billing date.");
     if (console.WaitEnterOrEsc() == key::Esc) return;
     frame.block.runState = RunState::DateOnly;
-    AdvanceBillingMonth(ReadBillingPeriod(frame.station)).Run(frame.station.files);
-    ClearLowerScreen(console);
-    ShowCentredMessage(console, 12, frame.block.suite.menuMessage = kDateUpdated);
+    Commit advance = AdvanceBillingMonth(ReadBillingPeriod(frame.station));
+    advance.Begin(frame.station.files);
+    FinishOnceTold(frame.station, advance, [&] {
+        ClearLowerScreen(console);
+        ShowCentredMessage(console, 12, frame.block.suite.menuMessage = kDateUpdated);
+    });
 }
 
 bool BuildJournalKeyFile(BatchFrame& frame) {

@@ -56,6 +56,13 @@ std::string BuildGlInterface(const Files& files, GlPostingRecord posting) {
     return postings;
 }
 
+void ClearLowerScreen(Console& console) { ClearRows(console, 6, 23); }
+
+void ShowOutcome(Workstation& station, std::string_view message) {
+    ClearLowerScreen(station.console);
+    ShowCentredMessage(station.console, 12, station.block.suite.menuMessage = message);
+}
+
 void CloseMonthIntoLedger(Workstation& station) {
     const Files& files = station.files;
     const BillingPeriod period = ReadBillingPeriod(station);
@@ -63,28 +70,23 @@ void CloseMonthIntoLedger(Workstation& station) {
     std::string postings = LeftoverPostings(files, ofPeriod);
     postings += BuildGlInterface(files, ofPeriod);
     files.WriteAll(kNewInterfaceFile, postings);
-    CloseBillingMonth(files, period)
-        .Replace(kNewInterfaceFile, kInterfaceFile)
-        .Remove(kLeftoverFile)
-        .Remove(kJournalKeyFile)
-        .Remove(kJournalFile)
-        .Run(files);
+    Commit close = CloseBillingMonth(files, period)
+                       .Replace(kNewInterfaceFile, kInterfaceFile)
+                       .Remove(kLeftoverFile)
+                       .Remove(kJournalKeyFile)
+                       .Remove(kJournalFile);
+    close.Begin(files);
+    FinishOnceTold(station, close, [&] { ShowOutcome(station, kMonthClosed); });
 }
 
-void AdvancePeriodOnly(Workstation& station) {
+void AdvancePeriodOnly(Workstation& station, std::string_view outcome) {
     // Without a general ledger, MONTHEND has begun the commit by purging the journal.
-    if (const std::optional<Commit> begun = Commit::Pending(station.files)) {
-        begun->Finish(station.files);
-    } else {
-        AdvanceBillingMonth(ReadBillingPeriod(station)).Run(station.files);
+    std::optional<Commit> begun = Commit::Pending(station.files);
+    if (!begun) {
+        begun = AdvanceBillingMonth(ReadBillingPeriod(station));
+        begun->Begin(station.files);
     }
-}
-
-void ClearLowerScreen(Console& console) { ClearRows(console, 6, 23); }
-
-void ShowOutcome(Workstation& station, std::string_view message) {
-    ClearLowerScreen(station.console);
-    ShowCentredMessage(station.console, 12, station.block.suite.menuMessage = message);
+    FinishOnceTold(station, *begun, [&] { ShowOutcome(station, outcome); });
 }
 
 void ShowMonthCloseFailure(Console& console) {
@@ -113,15 +115,13 @@ void MonthGlMain(Workstation& station) {
     CommonBlock& block = station.block;
     ClearLowerScreen(station.console);
     if (block.runState == RunState::DateOnly || block.glInstalled == 0) {
-        AdvancePeriodOnly(station);
-        ShowOutcome(station, block.runState == RunState::DateOnly ? kDateUpdated : kMonthClosed);
+        AdvancePeriodOnly(station, block.runState == RunState::DateOnly ? kDateUpdated : kMonthClosed);
         block.runState = RunState::SecondStep;
     } else if (block.sortPending != 0) {
         ShowMonthCloseFailure(station.console);
     } else {
         ShowCentredMessage(station.console, 12, "Building General Ledger interface file.");
         CloseMonthIntoLedger(station);
-        ShowOutcome(station, kMonthClosed);
     }
 }
 

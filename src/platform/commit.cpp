@@ -364,6 +364,10 @@ void Commit::Apply(const Files& files, const Reindexer& reindexer) const {
 
 void Commit::Finish(const Files& files, const Reindexer& reindexer) const {
     Apply(files, reindexer);
+    Conclude(files);
+}
+
+void Commit::Conclude(const Files& files) const {
     files.SyncDirectory();
     files.Remove(kCommitRecord);
     try {

@@ -84,6 +84,8 @@ public:
     void Apply(const Files& files, const Reindexer& reindexer = {}) const;
     /// Carries out the steps and removes the record.
     void Finish(const Files& files, const Reindexer& reindexer = {}) const;
+    /// Removes the record of a commit whose steps `Apply` has carried out.
+    void Conclude(const Files& files) const;
     /// `Begin`, then `Finish`.
     void Run(const Files& files, const Reindexer& reindexer = {});
 

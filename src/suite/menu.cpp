@@ -5,6 +5,7 @@
 #include "platform/record_file.h"
 #include "records/keyed_files.h"
 #include "screen/entry_screen.h"
+#include "store/invoice_run.h"
 #include "store/program.h"
 #include "store/save_record.h"
 #include "store/soundness.h"
@@ -14,7 +15,9 @@
 namespace ordax {
 namespace {
 
-enum EntryFlags { kDirect = 0, kAsksOptions = 1, kNeedsLedgerNumbers = 2 };
+/// kChangesTheBooks: a job that asks its options first, and then needs the books to itself. The menu refuses
+/// it, as the job would, when they cannot be written here: before its options, not once they are filled in.
+enum EntryFlags { kDirect = 0, kAsksOptions = 1, kNeedsLedgerNumbers = 2, kChangesTheBooks = 4 };
 
 struct MenuEntry {
     char key;
@@ -30,7 +33,8 @@ constexpr std::array<MenuEntry, 16> kEntries{{
     {'4', "Invoice Format", "FORMENTR"},
     {'5', "Media Type Defaults", "CTLENTRY"},
     {'6', "General Ledger Numbers and Period", "GLNENTRY"},
-    {'B', "Bill Clients and Print Invoices", "BILLRUN", kAsksOptions | kNeedsLedgerNumbers},
+    {'B', "Bill Clients and Print Invoices", "BILLRUN",
+     kAsksOptions | kNeedsLedgerNumbers | kChangesTheBooks},
     {'R', "Reprint Last Invoices", "INVPRINT"},
     {'W', "Billing Worksheets", "WSHEETPR", kAsksOptions},
     {'C', "Reconciliation Report", "RECONPR", kAsksOptions},
@@ -68,6 +72,11 @@ struct BooksState {
             if (file.count() > 0) control = file.Read(ControlRecord::kRecordNumber);
         } catch (const ProgramError& error) {
             problem = error.what();
+        }
+        try {
+            invoicesWaiting = InvoicesWaiting(files);
+        } catch (const ProgramError&) {
+            // The marker stands: the reprint, or the billing run, names what keeps it from being judged.
         }
     }
 
@@ -136,6 +145,7 @@ HandOver Start(Workstation& station, const MenuEntry& entry) {
         (books.control.arGlAccount.blank() || !books.periodStored())) {
         throw ProgramError{ErrIllegalValue, books.problem.empty() ? kLedgerNumbersFirst : books.problem};
     }
+    if ((entry.flags & kChangesTheBooks) != 0) RequireWritableBooks(station.files, Access::Exclusive);
     HandOver next = station.HandOverTo(entry.program);
     if ((entry.flags & kAsksOptions) != 0) next = station.HandOverTo(kOptionsProgram);
     station.block.programName = entry.program;

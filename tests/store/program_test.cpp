@@ -186,7 +186,7 @@ TEST(ReadOnlyFile, KeepsOutEveryProgramThatWouldWriteItBeforeAnythingIsTyped) {
         const std::vector<std::string> seen = AsUserBoundByPermissions([&] {
             Operator clerk{office};
             std::vector<std::string> shown;
-            for (const char* keys : {"1", "B<F9>"}) {
+            for (const char* keys : {"1", "B"}) {
                 const auto before = office.Snapshot("");
                 clerk.Type(keys);
                 shown.push_back(Concat(clerk.program(), '\n', clerk.screenText()));

@@ -159,6 +159,18 @@ TEST_F(CommandLine, BooksThatMayOnlyBeReadRefuseEveryChangeBeforeAnythingIsTyped
         TerminalDriver menu{{"ordax"}, 25, 80, kStranger};
         EXPECT_EQ(menu.Await(kMenu).Type("2").AwaitAny({kTypesLocked, kForm}), kTypesLocked);
     }
+    {
+        // Billing and the month end, before their options and their first screen.
+        constexpr std::string_view kControlLocked = "MBCTL.DAT: Permission denied";
+        const StrangersRights control{office, {"MBCTL.DAT"}};
+        for (const std::string_view job : {"B", "E"}) {
+            TerminalDriver menu{{"ordax"}, 25, 80, kStranger};
+            EXPECT_EQ(
+                menu.Await(kMenu).Type(job).AwaitAny({kControlLocked, "<F9>=Start", "ENTER to continue"}),
+                kControlLocked)
+                << job;
+        }
+    }
     EXPECT_EQ(office.Snapshot(""), before);
 }
 
