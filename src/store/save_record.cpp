@@ -149,23 +149,18 @@ public:
 
     /// Carries out what remains, and rebuilds both indexes, each of which is on the disk before the record
     /// goes. The entries first, as the writer does: until they are all on the disk, the master as the save
-    /// leaves it may be no sign that it has begun.
+    /// leaves it may be no sign that it has begun. Each is written whole and flushed, however much of it the
+    /// files already show: what a dead writer wrote and never flushed, or flushed and was told had failed,
+    /// can still be lost with the host.
     void Complete() {
-        const std::string_view tail = found_.logTail;
-        if (!tail.starts_with(save_.entries)) {
-            if (!log_) {
-                log_.emplace(files_.Open(logDefinition_.dataFile(), OpenMode::UpdateOrCreate));
-                logLock_.emplace(*log_, Access::Exclusive);
-            }
-            // From the first byte that is not yet right: a power cut may have written a later piece first.
-            const std::size_t right = std::ranges::mismatch(tail, save_.entries).in1 - tail.begin();
-            log_->Write(save_.companionSize + right, std::string_view{save_.entries}.substr(right));
-            log_->Sync();
+        if (!log_) {
+            log_.emplace(files_.Open(logDefinition_.dataFile(), OpenMode::UpdateOrCreate));
+            logLock_.emplace(*log_, Access::Exclusive);
         }
-        if (found_.masterRecord != save_.after) {
-            data_.Write(Offset(), save_.after);
-            data_.Sync();
-        }
+        log_->Write(save_.companionSize, save_.entries);
+        log_->Sync();
+        data_.Write(Offset(), save_.after);
+        data_.Sync();
         // Both files were judged before anything was written, and the entries only made the log longer.
         RebuildCheckedIndex(files_, logDefinition_, *log_);
         files_.SyncDirectory();
