@@ -16,7 +16,9 @@
 namespace ordax {
 namespace {
 
-constexpr std::string_view kFirstLine = "ORDAX SAVE 2\n";
+constexpr std::string_view kFirstLine = "ORDAX SAVE 3\n";
+/// Of a writer that wrote the master's record before the entries: read as it was written.
+constexpr std::string_view kMasterFirstLine = "ORDAX SAVE 2\n";
 constexpr std::string_view kEarlierFirstLine = "ORDAX SAVE 1\n";
 /// The last line, "SUM" and the checksum of all that comes before it.
 constexpr std::string_view kSumWord = "SUM ";
@@ -201,7 +203,7 @@ auto UntilLeft(std::string_view job, Work work) {
 
 std::string SaveRecord::Text() const {
     const std::string text = Concat(
-        kFirstLine, "JOB ", job, '\n',  //
+        entriesFirst ? kFirstLine : kMasterFirstLine, "JOB ", job, '\n',  //
         "FILE ", MasterFile().name, ' ', std::to_string(after.size()), ' ', std::to_string(recordNumber),
         '\n', "FOUND ", std::to_string(master.inode), ' ', std::to_string(master.changed), '\n',  //
         "ENTRIES ", companion, ' ', std::to_string(AuditLogPattern().recordLength), ' ',
@@ -217,15 +219,17 @@ SaveRecord SaveRecord::Parse(std::string_view text) {
     const std::string_view sumLine = text.substr(text.size() - kSumLineLength);
     const std::string_view body = text.substr(0, text.size() - kSumLineLength);
     const std::optional<std::uint64_t> sum = ChecksumFromText(sumLine.substr(kSumWord.size(), 16));
-    if (!sumLine.starts_with(kSumWord) || !sum || *sum != ChecksumOf(body) || !body.starts_with(kFirstLine))
-        throw Damaged();
+    if (!sumLine.starts_with(kSumWord) || !sum || *sum != ChecksumOf(body)) throw Damaged();
+    SaveRecord save;
+    save.entriesFirst = body.starts_with(kFirstLine);
+    if (!save.entriesFirst && !body.starts_with(kMasterFirstLine)) throw Damaged();
+    static_assert(kFirstLine.size() == kMasterFirstLine.size());
 
     const FileDefinition& master = MasterFile();
     const auto recordLength = static_cast<std::uint64_t>(master.recordLength);
     const auto entryLength = static_cast<std::uint64_t>(AuditLogPattern().recordLength);
     constexpr std::uint64_t kMost = kMaxRecords;
     Lines lines{body.substr(kFirstLine.size())};
-    SaveRecord save;
     std::uint64_t length = 0, number = 0, logLength = 0, entryBytes = 0;
     if (!lines.Next("JOB") || lines.size() == 0) throw Damaged();
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -273,6 +277,9 @@ SaveState StateOf(const SaveRecord& save, const FoundBooks& found) {
         !HoldsEither(record, save.before, save.after))
         return NotTheseBooks;
     if (tail == entries && record == save.after) return Complete;
+    // The master changes only once the entries are all on the disk. Before that, a record as after is the
+    // charge as these books held it, not a write of the save.
+    if (save.entriesFirst && tail != entries && record != save.before) return NotTheseBooks;
     if (HoldsAWriteOf(tail, Repeat('\0', tail.size()), entries) ||
         HoldsAWriteOf(record, save.before, save.after))
         return PartWritten;
