@@ -16,7 +16,9 @@
 namespace ordax {
 namespace {
 
-constexpr std::string_view kFirstLine = "ORDAX SAVE 2\n";
+constexpr std::string_view kFirstLine = "ORDAX SAVE 3\n";
+/// Of a writer that wrote the master's record before the entries: read as it was written.
+constexpr std::string_view kMasterFirstLine = "ORDAX SAVE 2\n";
 constexpr std::string_view kEarlierFirstLine = "ORDAX SAVE 1\n";
 /// The last line, "SUM" and the checksum of all that comes before it.
 constexpr std::string_view kSumWord = "SUM ";
@@ -149,23 +151,18 @@ public:
 
     /// Carries out what remains, and rebuilds both indexes, each of which is on the disk before the record
     /// goes. The entries first, as the writer does: until they are all on the disk, the master as the save
-    /// leaves it may be no sign that it has begun.
+    /// leaves it may be no sign that it has begun. Each is written whole and flushed, however much of it the
+    /// files already show: what a dead writer wrote and never flushed, or flushed and was told had failed,
+    /// can still be lost with the host.
     void Complete() {
-        const std::string_view tail = found_.logTail;
-        if (!tail.starts_with(save_.entries)) {
-            if (!log_) {
-                log_.emplace(files_.Open(logDefinition_.dataFile(), OpenMode::UpdateOrCreate));
-                logLock_.emplace(*log_, Access::Exclusive);
-            }
-            // From the first byte that is not yet right: a power cut may have written a later piece first.
-            const std::size_t right = std::ranges::mismatch(tail, save_.entries).in1 - tail.begin();
-            log_->Write(save_.companionSize + right, std::string_view{save_.entries}.substr(right));
-            log_->Sync();
+        if (!log_) {
+            log_.emplace(files_.Open(logDefinition_.dataFile(), OpenMode::UpdateOrCreate));
+            logLock_.emplace(*log_, Access::Exclusive);
         }
-        if (found_.masterRecord != save_.after) {
-            data_.Write(Offset(), save_.after);
-            data_.Sync();
-        }
+        log_->Write(save_.companionSize, save_.entries);
+        log_->Sync();
+        data_.Write(Offset(), save_.after);
+        data_.Sync();
         // Both files were judged before anything was written, and the entries only made the log longer.
         RebuildCheckedIndex(files_, logDefinition_, *log_);
         files_.SyncDirectory();
@@ -206,7 +203,7 @@ auto UntilLeft(std::string_view job, Work work) {
 
 std::string SaveRecord::Text() const {
     const std::string text = Concat(
-        kFirstLine, "JOB ", job, '\n',  //
+        entriesFirst ? kFirstLine : kMasterFirstLine, "JOB ", job, '\n',  //
         "FILE ", MasterFile().name, ' ', std::to_string(after.size()), ' ', std::to_string(recordNumber),
         '\n', "FOUND ", std::to_string(master.inode), ' ', std::to_string(master.changed), '\n',  //
         "ENTRIES ", companion, ' ', std::to_string(AuditLogPattern().recordLength), ' ',
@@ -222,15 +219,17 @@ SaveRecord SaveRecord::Parse(std::string_view text) {
     const std::string_view sumLine = text.substr(text.size() - kSumLineLength);
     const std::string_view body = text.substr(0, text.size() - kSumLineLength);
     const std::optional<std::uint64_t> sum = ChecksumFromText(sumLine.substr(kSumWord.size(), 16));
-    if (!sumLine.starts_with(kSumWord) || !sum || *sum != ChecksumOf(body) || !body.starts_with(kFirstLine))
-        throw Damaged();
+    if (!sumLine.starts_with(kSumWord) || !sum || *sum != ChecksumOf(body)) throw Damaged();
+    SaveRecord save;
+    save.entriesFirst = body.starts_with(kFirstLine);
+    if (!save.entriesFirst && !body.starts_with(kMasterFirstLine)) throw Damaged();
+    static_assert(kFirstLine.size() == kMasterFirstLine.size());
 
     const FileDefinition& master = MasterFile();
     const auto recordLength = static_cast<std::uint64_t>(master.recordLength);
     const auto entryLength = static_cast<std::uint64_t>(AuditLogPattern().recordLength);
     constexpr std::uint64_t kMost = kMaxRecords;
     Lines lines{body.substr(kFirstLine.size())};
-    SaveRecord save;
     std::uint64_t length = 0, number = 0, logLength = 0, entryBytes = 0;
     if (!lines.Next("JOB") || lines.size() == 0) throw Damaged();
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -278,6 +277,9 @@ SaveState StateOf(const SaveRecord& save, const FoundBooks& found) {
         !HoldsEither(record, save.before, save.after))
         return NotTheseBooks;
     if (tail == entries && record == save.after) return Complete;
+    // The master changes only once the entries are all on the disk. Before that, a record as after is the
+    // charge as these books held it, not a write of the save.
+    if (save.entriesFirst && tail != entries && record != save.before) return NotTheseBooks;
     if (HoldsAWriteOf(tail, Repeat('\0', tail.size()), entries) ||
         HoldsAWriteOf(record, save.before, save.after))
         return PartWritten;

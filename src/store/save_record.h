@@ -31,6 +31,9 @@ struct SaveRecord {
     std::string companion;            ///< The base name of the station's log, which takes the entries.
     std::uint64_t companionSize = 0;  ///< Its size before the entries.
     std::string entries;              ///< Their records, one after the other.
+    /// The writer puts the entries on the disk before it changes the master's record. The writers of
+    /// earlier builds wrote the master's record first, and flushed both at once.
+    bool entriesFirst = true;
 
     std::string Text() const;
     /// Where its record begins in the master's data file.
@@ -41,10 +44,12 @@ struct SaveRecord {
 };
 
 /// What the books hold of a left save, as a completion finds them beside its record. The writer puts the
-/// record on the disk, then the entries, then the master's record; a power cut may keep, lose or tear at 512
-/// bytes any write since a file's last flush, so the log may hold from the size that the record gives
-/// nothing, a piece or all of the entries, and an add's master may end before its record. A save counts as
-/// begun only on a byte that it alone can have written: zeros, or the end of a file, are no such sign.
+/// record on the disk, then the entries, flushed, then the master's record; a power cut may keep, lose or
+/// tear at 512 bytes any write since a file's last flush, so the log may hold from the size that the record
+/// gives nothing, a piece or all of the entries, and an add's master may end before its record. A save
+/// counts as begun only on a byte that it alone can have written: zeros, or the end of a file, are no such
+/// sign, and nor is the master's record as after while the entries are not all there, as a backup taken
+/// when the charge was last so holds it.
 ///
 /// Each state is named by what the master's record and the log past the size that the record gives hold:
 // clang-format off
@@ -61,7 +66,8 @@ enum class SaveState {
     /// unchanged since. Completed.
     NotBegun,
     /// Each byte of the record as before or after, each of the entries written or zero, and some byte that
-    /// only the save can have written. Completed.
+    /// only the save can have written. Until the entries are all there, the record is as before (unless the
+    /// record is of a writer that wrote the master first). Completed.
     PartWritten,
     /// The record as after, and the entries, which end the log. The indexes are rebuilt, and the record goes.
     Complete,

@@ -233,11 +233,21 @@ std::function<void(Change, std::string_view)> Listing(std::vector<std::string>& 
     };
 }
 
-TEST(SaveCutOff, IsCompletedEntriesFirstAndEachFileIsOnTheDiskBeforeTheRecordGoes) {
-    // Died once the record was in place, before any write of the save.
+/// Where a writer died once its record was in place.
+struct LeftAt {
+    const char* name;
+    Change change;
+    const char* file;
+};
+
+void PrintTo(const LeftAt& left, std::ostream* stream) { *stream << left.name; }
+
+class SaveLeft : public testing::TestWithParam<LeftAt> {};
+
+TEST_P(SaveLeft, IsCompletedEntriesFirstAndEachFileIsOnTheDiskBeforeTheRecordGoes) {
     const Office office;
     Operator clerk{office, {.program = "CHGENTRY"}};
-    clerk.Type(kChange.prepare).SetGate(DeathBefore(Change::Write, "MBLOGA01.IDX")).Type(kChange.key);
+    clerk.Type(kChange.prepare).SetGate(DeathBefore(GetParam().change, GetParam().file)).Type(kChange.key);
     ASSERT_TRUE(clerk.died());
     ASSERT_TRUE(IsSavePending(office.files()));
 
@@ -254,6 +264,14 @@ TEST(SaveCutOff, IsCompletedEntriesFirstAndEachFileIsOnTheDiskBeforeTheRecordGoe
                                      "flush MBMASTER.DAT", "rename to MBLOGA01.IDX", "flush /",
                                      "rename to MBMASTER.IDX", "flush /", "remove MBMASTER.SAV", "flush /"));
 }
+
+// What the dead writer wrote and did not flush may never reach the disk: the host can still go down.
+INSTANTIATE_TEST_SUITE_P(, SaveLeft,
+                         testing::Values(LeftAt{"BeforeAnyWrite", Change::Write, "MBLOGA01.IDX"},
+                                         LeftAt{"WithItsEntriesNotFlushed", Change::Flush, "MBLOGA01.DAT"},
+                                         LeftAt{"WithTheMastersRecordNotFlushed", Change::Flush,
+                                                "MBMASTER.DAT"}),
+                         [](const auto& info) { return info.param.name; });
 
 /// Gives the index back the bytes that it had, as a host that went down before they reached the disk can.
 void LoseWrites(const Office& office, std::string_view name, const std::string& bytes) {

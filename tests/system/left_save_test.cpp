@@ -99,6 +99,9 @@ struct Restore {
     /// past the end.
     std::string_view held = "BF-2001";
     std::vector<Visit> beforeBackup = {};
+    /// The backup holds the charge at that record as the save makes it, as it does when the save changes it
+    /// back within the minute of its stamp to what it was when the backup was taken.
+    bool holdsTheSavesRecord = false;
 };
 
 void PrintTo(const Restore& restore, std::ostream* stream) { *stream << restore.name; }
@@ -110,11 +113,14 @@ TEST_P(LeftSaveOverABackup, IsRefusedAndTheRestoredBooksStayAsTheBackupHoldsThem
     const Office office;
     AtMenu(office, {{ChangeTo("g")}});
     for (const auto& [station, keys] : restore.beforeBackup) AtMenu(office, {keys}, station);
-    const TemporaryFolder backup;
+    const Office backup{Contents::Nothing};
     CopyInto(office.path(), backup.path());
     for (const auto& [station, keys] : restore.afterBackup) AtMenu(office, {keys}, station);
     LeaveSave(office, restore.save);
     const SaveRecord left = SaveRecord::Parse(office.Read(kSaveRecord));
+    if (restore.holdsTheSavesRecord) {
+        backup.files().Open(MasterFile().dataFile(), OpenMode::Update).Write(left.offset(), left.after);
+    }
 
     CopyInto(backup.path(), office.path());
     const auto restored = Books(office);
@@ -154,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"A02", {kAdd}}},
                 kDeleteNew,
                 "",
-                {{"A01", {kDelete}}}}),
+                {{"A01", {kDelete}}}},
+        // Only the entries, flushed before the master changes, can tell that such a change has begun.
+        Restore{"ByAChangeToWhatTheBackupHolds", {}, ChangeTo("h"), "BF-2001", {}, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(LeftSave, CarriedIntoTheBooksOfAnotherAgencyIsRefusedAndTheyStayAsTheyAre) {
@@ -412,11 +420,9 @@ TEST_F(LeftSave, WhoseEntriesAPowerCutLeftWithTheirFirstSectorUnwrittenIsComplet
     AtMenu(office, {{ChangeTo("g")}});
     LeaveSave(office, ChangeTo("h"));
     const SaveRecord save = SaveRecord::Parse(office.Read(kSaveRecord));
-    // The master written; of the entries, the sectors after the one in which they begin reached the disk,
-    // and that one did not, so that what was past the end of the log reads as zeros.
-    office.files()
-        .Open(MasterFile().dataFile(), OpenMode::Update)
-        .Write((save.recordNumber - 1) * save.after.size(), save.after);
+    // Of the entries, the sectors after the one in which they begin reached the disk, and that one did not,
+    // so that what was past the end of the log reads as zeros. The master changes only once they are all
+    // flushed.
     const std::size_t unwritten = 512 - save.companionSize % 512;
     ASSERT_LT(unwritten, save.entries.size());
     std::string torn = save.entries;
@@ -466,6 +472,9 @@ struct PowerCut {
     const std::string* save;
     /// From the record: what the cut kept.
     std::function<Kept(const SaveRecord& save)> kept;
+    /// The record is of a writer of an earlier build, which wrote the master's record before the entries and
+    /// flushed both at once, so that the master could change while none of the entries reached the disk.
+    bool ofTheMasterFirstWriter = false;
 };
 
 void PrintTo(const PowerCut& cut, std::ostream* stream) { *stream << cut.name; }
@@ -486,6 +495,10 @@ TEST_P(LeftSaveCutByAPowerCut, IsCompletedToTheBooksThatTheSaveLeaves) {
     const Office office;
     AtMenu(office, {{ChangeTo("g")}});
     LeaveSave(office, *cut.save);
+    if (cut.ofTheMasterFirstWriter) {
+        const std::string record = office.Read(kSaveRecord);
+        office.Write(kSaveRecord, Signed(Concat("ORDAX SAVE 2\n", record.substr(record.find('\n') + 1))));
+    }
     const SaveRecord save = SaveRecord::Parse(office.Read(kSaveRecord));
     const Written written = WrittenBy(save, office);
     const std::string logName = Concat(save.companion, ".DAT");
@@ -529,40 +542,41 @@ const std::string kChange = ChangeTo("h");
 
 INSTANTIATE_TEST_SUITE_P(
     , LeftSaveCutByAPowerCut,
-    testing::Values(PowerCut{"AChangeWhoseIndexesAloneReachedTheDisk", &kChange,
-                             [](const SaveRecord&) { return Kept{}; }},
-                    PowerCut{"AChangeWhoseEntriesWereLostWhileTheLogsIndexCountsThem", &kChange,
-                             [](const SaveRecord& save) { return Kept{.record = save.after.size()}; }},
-                    PowerCut{"AChangeWhoseLogIsTornInsideTheEntriesWithItsMarkLost", &kChange,
-                             [](const SaveRecord& save) {
-                                 return Kept{.entries = ToTheFirstSector(save), .record = save.after.size()};
-                             }},
-                    PowerCut{"AChangeWhoseEntriesReadAsZeros", &kChange,
-                             [](const SaveRecord& save) {
-                                 return Kept{.entries = save.entries.size(),
-                                             .entriesAsZeros = true,
-                                             .record = save.after.size()};
-                             }},
-                    PowerCut{"AChangeWhoseEntriesAloneAreTorn", &kChange,
-                             [](const SaveRecord& save) {
-                                 return Kept{.entries = ToTheFirstSector(save), .indexes = false};
-                             }},
-                    PowerCut{"ADeleteWhoseEntriesWereLostWhileTheLogsIndexCountsThem", &kDelete,
-                             [](const SaveRecord&) { return Kept{}; }},
-                    PowerCut{"ADeleteWhoseEntriesAloneReachedTheDisk", &kDelete,
-                             [](const SaveRecord& save) { return Kept{.entries = save.entries.size()}; }},
-                    PowerCut{"ADeleteWhoseRecordIsTornAt512Bytes", &kDelete,
-                             [](const SaveRecord& save) {
-                                 return Kept{.entries = save.entries.size(),
-                                             .record = ToTheFirstSectorOfTheRecord(save)};
-                             }},
-                    PowerCut{"AnAddWhoseNewChargeWasLostWhileItsEntriesAreOnTheDisk", &kAdd,
-                             [](const SaveRecord& save) { return Kept{.entries = save.entries.size()}; }},
-                    PowerCut{"AnAddWhoseNewChargeIsTornAt512Bytes", &kAdd,
-                             [](const SaveRecord& save) {
-                                 return Kept{.entries = save.entries.size(),
-                                             .record = ToTheFirstSectorOfTheRecord(save)};
-                             }}),
+    testing::Values(
+        PowerCut{"AChangeWhoseIndexesAloneReachedTheDisk", &kChange,
+                 [](const SaveRecord&) { return Kept{}; }},
+        PowerCut{"AChangeWhoseLogIsTornInsideTheEntriesWithItsMarkLost", &kChange,
+                 [](const SaveRecord& save) { return Kept{.entries = ToTheFirstSector(save)}; }},
+        PowerCut{"AChangeOfTheMasterFirstWriterWhoseEntriesWereLostWhileTheLogsIndexCountsThem", &kChange,
+                 [](const SaveRecord& save) { return Kept{.record = save.after.size()}; }, true},
+        PowerCut{"AChangeOfTheMasterFirstWriterWhoseLogIsTornInsideTheEntriesWithItsMarkLost", &kChange,
+                 [](const SaveRecord& save) {
+                     return Kept{.entries = ToTheFirstSector(save), .record = save.after.size()};
+                 },
+                 true},
+        PowerCut{"AChangeOfTheMasterFirstWriterWhoseEntriesReadAsZeros", &kChange,
+                 [](const SaveRecord& save) {
+                     return Kept{
+                         .entries = save.entries.size(), .entriesAsZeros = true, .record = save.after.size()};
+                 },
+                 true},
+        PowerCut{
+            "AChangeWhoseEntriesAloneAreTorn", &kChange,
+            [](const SaveRecord& save) { return Kept{.entries = ToTheFirstSector(save), .indexes = false}; }},
+        PowerCut{"ADeleteWhoseEntriesWereLostWhileTheLogsIndexCountsThem", &kDelete,
+                 [](const SaveRecord&) { return Kept{}; }},
+        PowerCut{"ADeleteWhoseEntriesAloneReachedTheDisk", &kDelete,
+                 [](const SaveRecord& save) { return Kept{.entries = save.entries.size()}; }},
+        PowerCut{"ADeleteWhoseRecordIsTornAt512Bytes", &kDelete,
+                 [](const SaveRecord& save) {
+                     return Kept{.entries = save.entries.size(), .record = ToTheFirstSectorOfTheRecord(save)};
+                 }},
+        PowerCut{"AnAddWhoseNewChargeWasLostWhileItsEntriesAreOnTheDisk", &kAdd,
+                 [](const SaveRecord& save) { return Kept{.entries = save.entries.size()}; }},
+        PowerCut{"AnAddWhoseNewChargeIsTornAt512Bytes", &kAdd,
+                 [](const SaveRecord& save) {
+                     return Kept{.entries = save.entries.size(), .record = ToTheFirstSectorOfTheRecord(save)};
+                 }}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
