@@ -1,6 +1,7 @@
 // The save record that a dead station leaves completes only the books that it was written for. Over a
 // restored backup, over later work, or when it is torn or damaged, the real programs refuse the books, naming
 // the record, and change nothing.
+#include <array>
 #include <csignal>
 #include <cstdlib>
 
@@ -111,7 +112,7 @@ class LeftSaveOverABackup : public LeftSave, public testing::WithParamInterface<
 TEST_P(LeftSaveOverABackup, IsRefusedAndTheRestoredBooksStayAsTheBackupHoldsThem) {
     const Restore& restore = GetParam();
     const Office office;
-    AtMenu(office, {{ChangeTo("g")}});
+    AtMenu(office, {{ChangeTo("b")}});
     for (const auto& [station, keys] : restore.beforeBackup) AtMenu(office, {keys}, station);
     const Office backup{Contents::Nothing};
     CopyInto(office.path(), backup.path());
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LeftSave, CarriedIntoTheBooksOfAnotherAgencyIsRefusedAndTheyStayAsTheyAre) {
     const Office office;
-    AtMenu(office, {{ChangeTo("g")}});
+    AtMenu(office, {{ChangeTo("b")}});
     AtMenu(office, {{kAdd}}, "A02");
     LeaveSave(office, kDeleteNew);
     const Office other;
@@ -184,13 +185,14 @@ class OldSaveRecord : public LeftSave, public testing::WithParamInterface<int> {
 TEST_P(OldSaveRecord, BroughtBackAfterLaterChangesIsRefusedAndRightAwayOnlyGoes) {
     const int laterChanges = GetParam();
     const Office office;
-    AtMenu(office, {{ChangeTo("a")}});
+    AtMenu(office, {{ChangeTo("h")}});
     LeaveSave(office, ChangeTo("b"));
     const std::string left = office.Read(kSaveRecord);
     EXPECT_THAT(AtMenu(office), testing::HasSubstr(kCompleted));
     ASSERT_FALSE(office.files().Exists(kSaveRecord));
-    for (int change = 0; change < laterChanges; ++change)
-        AtMenu(office, {{ChangeTo(std::string(1, 'c' + change))}});
+    // Each a status that the form takes, another than the one before, and never the one that the save left.
+    constexpr std::array<std::string_view, 3> kStatuses{"h", "c", "h"};
+    for (int change = 0; change < laterChanges; ++change) AtMenu(office, {{ChangeTo(kStatuses.at(change))}});
     const auto books = Books(office);
 
     // As a backup taken while it lay there could bring it back.
@@ -363,7 +365,7 @@ class DamagedSaveRecord : public LeftSave, public testing::WithParamInterface<Da
 
 TEST_P(DamagedSaveRecord, IsNamedAndTheBooksStayAsTheyAre) {
     const Office base;
-    AtMenu(base, {{ChangeTo("g")}});
+    AtMenu(base, {{ChangeTo("b")}});
     LeaveSave(base, ChangeTo("h"));
     const std::string record = base.Read(kSaveRecord);
     // The master written and the log not: a record that went silently would leave the two disagreeing for
@@ -398,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(, DamagedSaveRecord,
 
 TEST_F(LeftSave, ATornDraftOfTheRecordIsDeletedAndChangesNothing) {
     const Office office;
-    AtMenu(office, {{ChangeTo("g")}});
+    AtMenu(office, {{ChangeTo("b")}});
     LeaveSave(office, ChangeTo("h"));
     std::string torn = office.Read(kSaveRecord);
     torn.replace(512, 512, 512, '\0');  // As a power cut can leave it.
@@ -417,7 +419,7 @@ TEST_F(LeftSave, ATornDraftOfTheRecordIsDeletedAndChangesNothing) {
 // reads as zeros.
 TEST_F(LeftSave, WhoseEntriesAPowerCutLeftWithTheirFirstSectorUnwrittenIsCompleted) {
     const Office office;
-    AtMenu(office, {{ChangeTo("g")}});
+    AtMenu(office, {{ChangeTo("b")}});
     LeaveSave(office, ChangeTo("h"));
     const SaveRecord save = SaveRecord::Parse(office.Read(kSaveRecord));
     // Of the entries, the sectors after the one in which they begin reached the disk, and that one did not,
@@ -493,7 +495,7 @@ class LeftSaveCutByAPowerCut : public LeftSave, public testing::WithParamInterfa
 TEST_P(LeftSaveCutByAPowerCut, IsCompletedToTheBooksThatTheSaveLeaves) {
     const PowerCut& cut = GetParam();
     const Office office;
-    AtMenu(office, {{ChangeTo("g")}});
+    AtMenu(office, {{ChangeTo("b")}});
     LeaveSave(office, *cut.save);
     if (cut.ofTheMasterFirstWriter) {
         const std::string record = office.Read(kSaveRecord);
