@@ -36,17 +36,13 @@ void RestateNextInvoiceNumber(Commit& commit, const Files& files) {
                  parameters.nextInvoiceNumber);
 }
 
-Commit AdvanceBillingMonth(const BillingPeriod& closed) {
+Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed) {
     const int month = closed.billingMonth.integer();
     const int year = closed.billingYear.integer();
     const ControlRecord control{.billingPeriod = month < 12 ? BillingPeriod::Of(month + 1, year)
                                                             : BillingPeriod::Of(1, year + 1)};
-    return Commit{"month end", Concat("closing ", closed.shown())}.Patch(
+    Commit close = Commit{"month end", Concat("closing ", closed.shown())}.Patch(
         ControlFile().dataFile(), OffsetIn(control, control.billingPeriod), ImageOf(control.billingPeriod));
-}
-
-Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed) {
-    Commit close = AdvanceBillingMonth(closed);
     RestateNextInvoiceNumber(close, files);
     return close;
 }

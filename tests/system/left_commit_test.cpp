@@ -185,6 +185,45 @@ TEST(LeftCommit, OfAMonthEndIsRefusedOverABackupFromBeforeTheBillingRunWhoseJour
     EXPECT_FALSE(left.files().Exists("MBGLTRAN.DAT"));
 }
 
+TEST(LeftCommit, OfADateOnlyAdvanceIsRefusedOverBooksThatHaveBilledSinceTheJournalItFoundEmpty) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    const Office books;
+    const Office billed{Contents::Nothing};
+    Copy(books, billed);
+    {
+        TerminalDriver terminal{{"ordax", "--data", billed.path()}};
+        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+        terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
+        ASSERT_EQ(terminal.AwaitExit(), 0);
+    }
+    // With nothing billed, the month end offers to update the date alone; killed once its record is in place.
+    const Office left{Contents::Nothing};
+    Copy(books, left);
+    {
+        TerminalDriver terminal{KilledAtCall(left.path(), "fsync", 2)};
+        try {
+            terminal.Await(kMenu).Step("E", "Press ENTER to continue");
+            terminal.Step("<Enter>", "update Media Billing date").Type("<Enter>");
+        } catch (const std::runtime_error&) {
+            // It has died on the way.
+        }
+        ASSERT_EQ(terminal.AwaitExit(), 128 + SIGKILL);
+    }
+    ASSERT_TRUE(left.files().Exists("ORDAX.CMT"));
+
+    // Carried into the books that have billed the month since: completed there, it would close the month
+    // and leave its journal to be posted in the next.
+    const Office carried{Contents::Nothing};
+    Copy(billed, carried);
+    carried.Write("ORDAX.CMT", left.Read("ORDAX.CMT"));
+    const Books held = BilledBooks(carried);
+    EXPECT_THAT(MenuAfter(carried), testing::HasSubstr(kRefused));
+    EXPECT_EQ(BilledBooks(carried), held);
+
+    EXPECT_THAT(MenuAfter(left), testing::HasSubstr("An interrupted month end has been completed."));
+    EXPECT_NE(left.Read("MBCTL.DAT"), books.Read("MBCTL.DAT"));
+}
+
 /// Every file but one, which may be too large to read.
 Books BooksBut(const Office& office, std::string_view large) {
     Books books;
