@@ -1,5 +1,6 @@
 #include "billing/billing_period.h"
 
+#include "platform/record_file.h"
 #include "records/sibling_records.h"
 #include "store/keyed_file.h"
 
@@ -31,7 +32,9 @@ BillingPeriod ReadBillingPeriod(Workstation& station) {
 
 void RestateNextInvoiceNumber(Commit& commit, const Files& files) {
     if (!files.Exists(kSuiteParameterFile)) return;  // Then nothing has handed out any numbers.
-    const auto parameters = RecordFrom<SuiteParameterRecord>(files.ReadAll(kSuiteParameterFile));
+    // As the billing run reads it: the first record, of a file that is refused if it could not be ours.
+    const SuiteParameterRecord parameters =
+        RecordFile<SuiteParameterRecord>{files, kSuiteParameterFile, OpenMode::Read}.Read(1);
     commit.Patch(kSuiteParameterFile, OffsetIn(parameters, parameters.nextInvoiceNumber),
                  parameters.nextInvoiceNumber);
 }

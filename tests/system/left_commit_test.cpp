@@ -224,6 +224,34 @@ TEST(LeftCommit, OfADateOnlyAdvanceIsRefusedOverBooksThatHaveBilledSinceTheJourn
     EXPECT_NE(left.Read("MBCTL.DAT"), books.Read("MBCTL.DAT"));
 }
 
+TEST(LeftCommit, OfAMonthEndIsNeverBegunOverAParameterFileGrownToTerabytesWhichIsNamedAtOnce) {
+    const struct {
+        const char* kind;
+        bool billed;
+        const char* question;
+        const char* answer;
+    } ends[] = {
+        {"with a general ledger", true, "(Y/N)", "Y<Enter>"},
+        {"with nothing billed, of the date alone", false, "update Media Billing date", "<Enter>"},
+    };
+    for (const auto& [kind, billed, question, answer] : ends) {
+        SCOPED_TRACE(kind);
+        const Office office;
+        TerminalDriver terminal{{"ordax", "--data", office.path()}};
+        terminal.Await(kMenu);
+        if (billed) {
+            terminal.Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+            terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu);
+        }
+        office.files().Open("ORPARM.DAT", OpenMode::Update).Truncate(kTerabytes);
+        const std::string control = office.Read("MBCTL.DAT");
+        terminal.Step("E", "ENTER to continue").Step("<Enter>", question);
+        terminal.Step(answer, "ORPARM.DAT is full");
+        EXPECT_EQ(office.Read("MBCTL.DAT"), control);
+        EXPECT_FALSE(office.files().Exists("ORDAX.CMT"));
+    }
+}
+
 /// Every file but one, which may be too large to read.
 Books BooksBut(const Office& office, std::string_view large) {
     Books books;
