@@ -1,5 +1,6 @@
 #include "billing/billing_period.h"
 
+#include "platform/record_file.h"
 #include "records/sibling_records.h"
 #include "store/keyed_file.h"
 
@@ -31,22 +32,20 @@ BillingPeriod ReadBillingPeriod(Workstation& station) {
 
 void RestateNextInvoiceNumber(Commit& commit, const Files& files) {
     if (!files.Exists(kSuiteParameterFile)) return;  // Then nothing has handed out any numbers.
-    const auto parameters = RecordFrom<SuiteParameterRecord>(files.ReadAll(kSuiteParameterFile));
+    // As the billing run reads it: the first record, of a file that is refused if it could not be ours.
+    const SuiteParameterRecord parameters =
+        RecordFile<SuiteParameterRecord>{files, kSuiteParameterFile, OpenMode::Read}.Read(1);
     commit.Patch(kSuiteParameterFile, OffsetIn(parameters, parameters.nextInvoiceNumber),
                  parameters.nextInvoiceNumber);
 }
 
-Commit AdvanceBillingMonth(const BillingPeriod& closed) {
+Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed) {
     const int month = closed.billingMonth.integer();
     const int year = closed.billingYear.integer();
     const ControlRecord control{.billingPeriod = month < 12 ? BillingPeriod::Of(month + 1, year)
                                                             : BillingPeriod::Of(1, year + 1)};
-    return Commit{"month end", Concat("closing ", closed.shown())}.Patch(
+    Commit close = Commit{"month end", Concat("closing ", closed.shown())}.Patch(
         ControlFile().dataFile(), OffsetIn(control, control.billingPeriod), ImageOf(control.billingPeriod));
-}
-
-Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed) {
-    Commit close = AdvanceBillingMonth(closed);
     RestateNextInvoiceNumber(close, files);
     return close;
 }

@@ -18,10 +18,10 @@ InvoiceFormat ReadInvoiceFormat(const Files& files);
 /// Raises error 5 for a stored period that is no month.
 BillingPeriod ReadBillingPeriod(Workstation& station);
 
-/// A commit whose one step stores the month after `closed`.
-Commit AdvanceBillingMonth(const BillingPeriod& closed);
-/// As `AdvanceBillingMonth`, for a month end that goes on to remove the journal, which its record then says
-/// nothing of: the record states the next invoice number instead, as the billing runs that wrote it left it.
+/// A commit that stores the month after `closed`, and states the next invoice number as the billing runs
+/// left it. Every month end's record says nothing of the journal, which it removes or found empty, and so
+/// its record is refused by books that have billed since, such as a copy into which it is carried: closed
+/// by it, their month would be closed with its journal left over for the next.
 Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed);
 
 /// Has the commit state the next invoice number as it is, with a patch that changes nothing. Its record then

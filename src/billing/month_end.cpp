@@ -69,7 +69,7 @@ void OfferToAdvanceTheMonth(BatchFrame& frame) {
     ShowCentredMessage(console, 14, "Press ESC to return to menu, or ENTER to update Media Billing date.");
     if (console.WaitEnterOrEsc() == key::Esc) return;
     frame.block.runState = RunState::DateOnly;
-    Commit advance = AdvanceBillingMonth(ReadBillingPeriod(frame.station));
+    Commit advance = CloseBillingMonth(frame.station.files, ReadBillingPeriod(frame.station));
     advance.Begin(frame.station.files);
     FinishOnceTold(frame.station, advance, [&] {
         ClearLowerScreen(console);

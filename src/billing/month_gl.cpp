@@ -83,7 +83,7 @@ void AdvancePeriodOnly(Workstation& station, std::string_view outcome) {
     // Without a general ledger, MONTHEND has begun the commit by purging the journal.
     std::optional<Commit> begun = Commit::Pending(station.files);
     if (!begun) {
-        begun = AdvanceBillingMonth(ReadBillingPeriod(station));
+        begun = CloseBillingMonth(station.files, ReadBillingPeriod(station));
         begun->Begin(station.files);
     }
     FinishOnceTold(station, *begun, [&] { ShowOutcome(station, outcome); });

@@ -373,8 +373,15 @@ void Commit::Conclude(const Files& files) const {
     try {
         files.SyncDirectory();
     } catch (const ProgramError&) {
-        // The job is about to report a failure. Only its record can keep the operator from doing it again.
-        files.WriteAtomically(kCommitRecord, RecordText());
+        // Every step is on the disk; only the removal of the record may not be. The job is about to report
+        // a failure, and only its record can keep the operator from doing it again. Where the disk will not
+        // take the record either, the job is done and must be told as done: at worst a power cut brings the
+        // record back, and completing it again changes nothing.
+        try {
+            files.WriteAtomically(kCommitRecord, RecordText());
+        } catch (const ProgramError&) {
+            return;
+        }
         throw;
     }
 }

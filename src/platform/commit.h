@@ -84,7 +84,9 @@ public:
     void Apply(const Files& files, const Reindexer& reindexer = {}) const;
     /// Carries out the steps and removes the record.
     void Finish(const Files& files, const Reindexer& reindexer = {}) const;
-    /// Removes the record of a commit whose steps `Apply` has carried out.
+    /// Removes the record of a commit whose steps `Apply` has carried out. Should the removal not reach the
+    /// disk, it puts the record back and raises the error, so that the job is completed at the next start;
+    /// should the record not reach the disk either, the job is done, and nothing is raised.
     void Conclude(const Files& files) const;
     /// `Begin`, then `Finish`.
     void Run(const Files& files, const Reindexer& reindexer = {});

@@ -216,28 +216,31 @@ void WriteState(const std::string& folder, const DirectoryState& state, const st
     }
 }
 
-std::vector<std::string> Traced(const std::string& dataPath, const std::string& traceFile) {
-    return {"/usr/bin/strace",
-            "-f",
-            "-qq",
-            "-y",
-            "-xx",
-            "-s",
-            "67108864",
-            "-o",
-            traceFile,
-            "-E",
-            "ASAN_OPTIONS=detect_leaks=0",  // The leak check cannot work under a tracer.
-            "-e",
-            "signal=none",
-            "-e",
-            "trace=open,openat,openat2,creat,write,writev,pwrite64,pwritev,pwritev2,ftruncate,truncate,"
-            "fallocate,fdatasync,fsync,sync,syncfs,sync_file_range,rename,renameat,renameat2,unlink,"
-            "unlinkat,rmdir,link,linkat,symlink,symlinkat,mknod,mknodat,mmap,copy_file_range,sendfile,splice,"
-            "io_uring_setup",
-            ProgramFolderOfBuild() + "ordax",
-            "--data",
-            dataPath};
+std::vector<std::string> Traced(const std::string& dataPath, const std::string& traceFile,
+                                const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{
+        "/usr/bin/strace",
+        "-f",
+        "-qq",
+        "-y",
+        "-xx",
+        "-s",
+        "67108864",
+        "-o",
+        traceFile,
+        "-E",
+        "ASAN_OPTIONS=detect_leaks=0",  // The leak check cannot work under a tracer.
+        "-e",
+        "signal=none",
+        "-e",
+        "trace=open,openat,openat2,creat,write,writev,pwrite64,pwritev,pwritev2,ftruncate,truncate,"
+        "fallocate,fdatasync,fsync,sync,syncfs,sync_file_range,rename,renameat,renameat2,unlink,"
+        "unlinkat,rmdir,link,linkat,symlink,symlinkat,mknod,mknodat,mmap,copy_file_range,sendfile,splice,"
+        "io_uring_setup",
+        ProgramFolderOfBuild() + "ordax"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    command.insert(command.end(), {"--data", dataPath});
+    return command;
 }
 
 struct PowerCuts::Model {

@@ -43,8 +43,10 @@ DirectoryState StateOf(const std::string& folder);
 /// the folders of `like`, empty.
 void WriteState(const std::string& folder, const DirectoryState& state, const std::string& like);
 
-/// The command that starts the menu on the data directory, traced into `traceFile`.
-std::vector<std::string> Traced(const std::string& dataPath, const std::string& traceFile);
+/// The command that starts the menu on the data directory, traced into `traceFile`; with `arguments`, the
+/// command of `ordax` that they name instead, such as an import.
+std::vector<std::string> Traced(const std::string& dataPath, const std::string& traceFile,
+                                const std::vector<std::string>& arguments = {});
 
 /// A change that the job made to the directory, as the trace shows it.
 struct TracedCall {

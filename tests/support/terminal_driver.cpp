@@ -124,6 +124,20 @@ std::vector<std::string> FailedAtCalls(const std::string& dataPath, std::string_
                   Concat("error=EIO:when=", std::to_string(first), "..", std::to_string(last)));
 }
 
+std::vector<std::string> FailedFromCalls(const std::string& dataPath,
+                                         const std::vector<std::pair<std::string, int>>& firsts) {
+    std::vector<std::string> command{std::string{kTracer}, "-f", "-o",
+                                     "/dev/null",          "-E", "ASAN_OPTIONS=detect_leaks=0"};
+    std::string traced = "trace=";
+    for (const auto& [call, first] : firsts) {
+        traced += Concat(traced.ends_with('=') ? "" : ",", call);
+        command.insert(command.end(),
+                       {"-e", Concat("inject=", call, ":error=EIO:when=", std::to_string(first), "+")});
+    }
+    command.insert(command.end(), {"-e", traced, ProgramFolderOfBuild() + "ordax", "--data", dataPath});
+    return command;
+}
+
 TerminalDriver::TerminalDriver(std::vector<std::string> command, int rows, int columns, Start start)
     : cells_(rows, std::vector<std::string>(columns, " ")) {
     if (!command[0].starts_with('/')) command[0].insert(0, ProgramFolderOfBuild());

@@ -26,6 +26,10 @@ std::vector<std::string> KilledAtCall(const std::string& dataPath, std::string_v
 /// as on a failing disk, and the program goes on.
 std::vector<std::string> FailedAtCalls(const std::string& dataPath, std::string_view call, int first,
                                        int last);
+/// As `FailedAtCalls`, for a disk that has failed: each of the calls, counted on its own, fails from the
+/// number given on.
+std::vector<std::string> FailedFromCalls(const std::string& dataPath,
+                                         const std::vector<std::pair<std::string, int>>& firsts);
 
 class TerminalDriver {
 public:

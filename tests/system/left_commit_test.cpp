@@ -185,6 +185,73 @@ TEST(LeftCommit, OfAMonthEndIsRefusedOverABackupFromBeforeTheBillingRunWhoseJour
     EXPECT_FALSE(left.files().Exists("MBGLTRAN.DAT"));
 }
 
+TEST(LeftCommit, OfADateOnlyAdvanceIsRefusedOverBooksThatHaveBilledSinceTheJournalItFoundEmpty) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    const Office books;
+    const Office billed{Contents::Nothing};
+    Copy(books, billed);
+    {
+        TerminalDriver terminal{{"ordax", "--data", billed.path()}};
+        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+        terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
+        ASSERT_EQ(terminal.AwaitExit(), 0);
+    }
+    // With nothing billed, the month end offers to update the date alone; killed once its record is in place.
+    const Office left{Contents::Nothing};
+    Copy(books, left);
+    {
+        TerminalDriver terminal{KilledAtCall(left.path(), "fsync", 2)};
+        try {
+            terminal.Await(kMenu).Step("E", "Press ENTER to continue");
+            terminal.Step("<Enter>", "update Media Billing date").Type("<Enter>");
+        } catch (const std::runtime_error&) {
+            // It has died on the way.
+        }
+        ASSERT_EQ(terminal.AwaitExit(), 128 + SIGKILL);
+    }
+    ASSERT_TRUE(left.files().Exists("ORDAX.CMT"));
+
+    // Carried into the books that have billed the month since: completed there, it would close the month
+    // and leave its journal to be posted in the next.
+    const Office carried{Contents::Nothing};
+    Copy(billed, carried);
+    carried.Write("ORDAX.CMT", left.Read("ORDAX.CMT"));
+    const Books held = BilledBooks(carried);
+    EXPECT_THAT(MenuAfter(carried), testing::HasSubstr(kRefused));
+    EXPECT_EQ(BilledBooks(carried), held);
+
+    EXPECT_THAT(MenuAfter(left), testing::HasSubstr("An interrupted month end has been completed."));
+    EXPECT_NE(left.Read("MBCTL.DAT"), books.Read("MBCTL.DAT"));
+}
+
+TEST(LeftCommit, OfAMonthEndIsNeverBegunOverAParameterFileGrownToTerabytesWhichIsNamedAtOnce) {
+    const struct {
+        const char* kind;
+        bool billed;
+        const char* question;
+        const char* answer;
+    } ends[] = {
+        {"with a general ledger", true, "(Y/N)", "Y<Enter>"},
+        {"with nothing billed, of the date alone", false, "update Media Billing date", "<Enter>"},
+    };
+    for (const auto& [kind, billed, question, answer] : ends) {
+        SCOPED_TRACE(kind);
+        const Office office;
+        TerminalDriver terminal{{"ordax", "--data", office.path()}};
+        terminal.Await(kMenu);
+        if (billed) {
+            terminal.Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+            terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu);
+        }
+        office.files().Open("ORPARM.DAT", OpenMode::Update).Truncate(kTerabytes);
+        const std::string control = office.Read("MBCTL.DAT");
+        terminal.Step("E", "ENTER to continue").Step("<Enter>", question);
+        terminal.Step(answer, "ORPARM.DAT is full");
+        EXPECT_EQ(office.Read("MBCTL.DAT"), control);
+        EXPECT_FALSE(office.files().Exists("ORDAX.CMT"));
+    }
+}
+
 /// Every file but one, which may be too large to read.
 Books BooksBut(const Office& office, std::string_view large) {
     Books books;

@@ -1,11 +1,12 @@
-// The real programs, after a power cut at each call that a save or a billing run makes to the data
-// directory. Each job is run once, undisturbed, under a tracer; from the directory as it found it and the
-// trace, the states that a cut can leave are built (see support/power_cut.h): any write since its file's
-// last flush kept, lost or torn at 512 bytes, any change of a name since the directory's last flush undone,
-// an index ahead of its data. The menu is started on each state, once.
+// The real programs, after a power cut at each call that a job which commits makes to the data directory:
+// a save, a billing run, the month ends, an import and the verification of the master. Each job is run once,
+// undisturbed, under a tracer; from the directory as it found it and the trace, the states that a cut can
+// leave are built (see support/power_cut.h): any write since its file's last flush kept, lost or torn at 512
+// bytes, any change of a name since the directory's last flush undone, an index ahead of its data. The menu
+// is started on each state, once.
 //
-// The rule. Each job has one record that makes it a unit: MBMASTER.SAV for a save, ORDAX.CMT for a billing
-// run. The job changes nothing live before its record is on the disk, and removes the record only once all
+// The rule. Each job has one record that makes it a unit: MBMASTER.SAV for a save, ORDAX.CMT for the
+// others. The job changes nothing live before its record is on the disk, and removes the record only once all
 // it changed is on the disk. A kill leaves every call made: until the record is in place the next start
 // leaves the books as the job found them, or as the job leaves them for its next run (a billing run takes
 // its invoice numbers first); from then on it completes the job. A cut leaves less than the kill at the
@@ -17,8 +18,8 @@
 //   - a state without the record, cut after the job removed it, holds the books of the undisturbed job.
 // In every state the menu comes up, refuses nothing, says of no file that records are lost, and leaves no
 // record behind. The books of a save are the charges of the master and the station's log, each index that
-// is there sound; those of a billing run are all its files but the station's lists for the utilities, and
-// of a run that has not begun its working files may remain in any state, for the next run removes them.
+// is there sound; those of the others are all their files but the station's lists for the utilities, and
+// of a job that has not begun its working files may remain in any state, for the next run removes them.
 #include "support/power_cut.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "store/save_record.h"
 #include "support/jobs.h"
 #include "support/office.h"
+#include "support/temporary_folder.h"
 #include "support/terminal_driver.h"
 
 namespace ordax::test {
@@ -60,6 +62,12 @@ struct Unit {
     std::function<void(const Office& office)> settle = [](const Office&) {};
     /// A save done before the job, to the end.
     std::optional<Save> earlier;
+    /// What else is done to the books before the job.
+    std::function<void(const Office& office)> prepare = [](const Office&) {};
+    /// Of a command other than the menu, its arguments.
+    std::vector<std::string> arguments;
+    /// The parts in which its states are tried, each a test case of its own.
+    int parts = 1;
 };
 
 /// Before the save has written anything, its record expects the very master that it found: the same file,
@@ -96,12 +104,18 @@ std::string ChargeDifferences(const Office& office, const Office& expected, Expe
     return differences;
 }
 
-/// The books of a billing run: every file but the lists that the station hands to the copy and re-index
-/// utilities, which are never flushed, and which each run writes afresh.
+/// The books of a job that commits: every file but the lists that the station hands to the copy and
+/// re-index utilities, which are never flushed, and which each run writes afresh, and the drafts of files
+/// that are written whole, which nothing reads, and the next such write replaces.
 std::map<std::string, std::string> BillingBooks(const Office& office) {
     std::map<std::string, std::string> books = BilledBooks(office);
     books.erase(CopyListName("A01"));
     books.erase("BILLPOST.A01");
+    books.erase("MASTFIX.A01");
+    std::erase_if(books, [](const auto& file) {
+        const std::string_view name = file.first;
+        return name.ends_with(".TMP") && name.substr(0, name.size() - 4).find('.') != name.npos;
+    });
     return books;
 }
 
@@ -126,6 +140,73 @@ std::string BillingDifferences(const Office& office, const Office& expected, Exp
     return differences;
 }
 
+/// Bills all that is due from the menu and prints it, and leaves.
+void BillAndPrint(const Office& office) {
+    TerminalDriver terminal{{"ordax", "--data", office.path()}};
+    terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+    terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
+    ASSERT_EQ(terminal.AwaitExit(), 0);
+}
+
+/// From the menu, types the keys of each step and waits for its text; then leaves.
+int RunFromMenu(std::vector<std::string> command,
+                std::initializer_list<std::pair<std::string_view, std::string_view>> steps) {
+    TerminalDriver terminal{std::move(command)};
+    try {
+        terminal.Await(kMenu);
+        for (const auto& [keys, text] : steps) terminal.Step(keys, text);
+        terminal.Type("<Esc>");
+    } catch (const std::runtime_error&) {
+        // It has died on the way.
+    }
+    return terminal.AwaitExit();
+}
+
+int CloseTheMonth(std::vector<std::string> command) {
+    return RunFromMenu(std::move(command),
+                       {{"E", "ENTER to continue"}, {"<Enter>", "(Y/N)"}, {"Y<Enter>", kMenu}});
+}
+
+/// With nothing billed since the last month end, only the date is advanced.
+int AdvanceTheDate(std::vector<std::string> command) {
+    return RunFromMenu(
+        std::move(command),
+        {{"E", "ENTER to continue"}, {"<Enter>", "update Media Billing date"}, {"<Enter>", kMenu}});
+}
+
+/// The verification that removes bad records and prints none, of every field, and no list of the master.
+int VerifyTheMaster(std::vector<std::string> command) {
+    return RunFromMenu(std::move(command), {{"F", "First options"},
+                                            {"2<Enter>", "Second options"},
+                                            {"1<Enter>", "key to begin"},
+                                            {"<Enter>", "Press any key"},
+                                            {" ", "Invalid records"},
+                                            {" ", "to reindex"},
+                                            {" ", "print your master"},
+                                            {"N<Enter>", kMenu}});
+}
+
+/// Clients to import: one that replaces the sample's client 12, and new ones, enough to span sectors.
+const std::string& ClientsToImport() {
+    static const TemporaryFolder folder;
+    static const std::string path = [] {
+        std::string csv =
+            "code,name,address1,address2,city_line,contact,total_due_phrase\n"
+            "12,Aspen Mills,1 Weir Road,,\"Bath, ME\",,\n";
+        for (int code = 7001; code <= 7012; ++code)
+            csv += Concat(std::to_string(code), ",Client ", std::to_string(code), ",1 Main Street,,Saco,,\n");
+        const std::string file = folder.path() + "clients.csv";
+        std::ofstream{file, std::ios::binary} << csv;
+        return file;
+    }();
+    return path;
+}
+
+int Import(std::vector<std::string> command) {
+    TerminalDriver terminal{std::move(command)};
+    return terminal.AwaitExit();
+}
+
 std::vector<Unit> Units() {
     std::vector<Unit> units;
     const auto save = [](const Save& save) {
@@ -139,7 +220,29 @@ std::vector<Unit> Units() {
     deleteAfterAChange.name = "DeleteAfterAChange";
     deleteAfterAChange.earlier = kSaves[1];
     units.push_back(deleteAfterAChange);
-    units.push_back({"BillingRun", std::string{kCommitRecord}, Bill, BillingDifferences});
+    const auto commit = [](std::string name, std::function<int(std::vector<std::string>)> run) {
+        return Unit{std::move(name), std::string{kCommitRecord}, std::move(run), BillingDifferences};
+    };
+    Unit billingRun = commit("BillingRun", Bill);
+    billingRun.parts = 8;
+    units.push_back(billingRun);
+    Unit monthEnd = commit("MonthEnd", CloseTheMonth);
+    monthEnd.prepare = BillAndPrint;
+    units.push_back(monthEnd);
+    Unit withoutALedger = commit("MonthEndWithoutALedger", CloseTheMonth);
+    withoutALedger.prepare = [](const Office& office) {
+        office.Set("general_ledger", "no");
+        BillAndPrint(office);
+    };
+    units.push_back(withoutALedger);
+    units.push_back(commit("DateOnlyAdvance", AdvanceTheDate));
+    Unit import = commit("ImportOfClients", Import);
+    import.arguments = {"import", "clients", ClientsToImport()};
+    units.push_back(import);
+    // A charge deleted leaves a blank record, which the verification removes.
+    Unit verification = commit("VerifyMasterFile", VerifyTheMaster);
+    verification.earlier = kSaves[2];
+    units.push_back(verification);
     return units;
 }
 
@@ -195,9 +298,10 @@ struct TracedJob {
         if (unit.earlier) {
             EXPECT_EQ(RunSave({"ordax", "--data", before.path()}, *unit.earlier), 0);
         }
+        unit.prepare(before);
         CopyInto(before, after);
         const std::string traceFile = traces.path() + "trace";
-        EXPECT_EQ(unit.run(Traced(after.path(), traceFile)), 0);
+        EXPECT_EQ(unit.run(Traced(after.path(), traceFile, unit.arguments)), 0);
         trace = ReadText(traceFile);
         cuts.emplace(StateOf(before.path()), trace, after.path());
     }
@@ -283,12 +387,11 @@ TEST_P(PowerCutOfAJob, AtAnyCallLeavesTheBooksOfTheJobOrThoseFromBeforeIt) {
                          << " in all, cut after one of " << calls.size() << " calls";
 }
 
-/// The parts of each job's states: those of a billing run are many.
+/// The parts of each job's states.
 std::vector<Shard> Shards() {
     std::vector<Shard> shards;
     for (const Unit& unit : Units()) {
-        const int of = unit.record == kCommitRecord ? 8 : 1;
-        for (int number = 0; number < of; ++number) shards.push_back({unit, number, of});
+        for (int number = 0; number < unit.parts; ++number) shards.push_back({unit, number, unit.parts});
     }
     return shards;
 }

@@ -1,12 +1,17 @@
 // The real programs, where a refusal's advice is followed word for word, and where a job is done but its
-// operator was never told. Neither may lead to a wrong printout or a month closed twice.
+// operator was never told, or told that it had not happened. None may lead to a wrong printout or a month
+// closed twice.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <regex>
 
 #include "records/keyed_files.h"
 #include "support/office.h"
+#include "support/power_cut.h"
+#include "support/temporary_folder.h"
 #include "support/terminal_driver.h"
 
 namespace ordax::test {
@@ -139,26 +144,29 @@ int CloseTheMonth(TerminalDriver& terminal, const MonthEnd& end) {
     return terminal.AwaitExit();
 }
 
+const MonthEnd kMonthEnds[] = {
+    {"with a general ledger", "yes", true, "(Y/N)", "Y<Enter>", "Media Billing month successfully closed."},
+    {"without a general ledger", "no", true, "(Y/N)", "Y<Enter>", "Media Billing month successfully closed."},
+    {"with nothing billed", "yes", false, "update Media Billing date", "<Enter>",
+     "Media Billing date updated."},
+};
+
+/// Books on which the month end can be run.
+void PrepareFor(const MonthEnd& end, const Office& before) {
+    before.Set("general_ledger", end.generalLedger);
+    if (!end.billed) return;
+    TerminalDriver terminal{{"ordax", "--data", before.path()}};
+    terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+    terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
+    ASSERT_EQ(terminal.AwaitExit(), 0);
+}
+
 TEST(RefusalAdvice, AMonthEndThatDiesBeforeItsOperatorIsToldIsNamedAtTheNextStart) {
     if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
-    const MonthEnd ends[] = {
-        {"with a general ledger", "yes", true, "(Y/N)", "Y<Enter>",
-         "Media Billing month successfully closed."},
-        {"without a general ledger", "no", true, "(Y/N)", "Y<Enter>",
-         "Media Billing month successfully closed."},
-        {"with nothing billed", "yes", false, "update Media Billing date", "<Enter>",
-         "Media Billing date updated."},
-    };
-    for (const MonthEnd& end : ends) {
+    for (const MonthEnd& end : kMonthEnds) {
         SCOPED_TRACE(end.kind);
         const Office before;
-        before.Set("general_ledger", end.generalLedger);
-        if (end.billed) {
-            TerminalDriver terminal{{"ordax", "--data", before.path()}};
-            terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
-            terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
-            ASSERT_EQ(terminal.AwaitExit(), 0);
-        }
+        PrepareFor(end, before);
         const std::string open = PeriodShown(MenuScreen(before));
         const Office closed{Contents::Nothing};
         CopyInto(before, closed);
@@ -189,6 +197,75 @@ TEST(RefusalAdvice, AMonthEndThatDiesBeforeItsOperatorIsToldIsNamedAtTheNextStar
             EXPECT_THAT(screen, testing::HasSubstr("An interrupted month end has been completed."));
         }
         EXPECT_GE(closedUntold, 1);
+    }
+}
+
+/// The flushes of the month end, in the order made: each "fsync" or "fdatasync".
+std::vector<std::string> FlushesOf(const MonthEnd& end, const Office& before) {
+    const Office books{Contents::Nothing};
+    CopyInto(before, books);
+    const TemporaryFolder traces;
+    TerminalDriver terminal{Traced(books.path(), traces.path() + "trace")};
+    EXPECT_EQ(CloseTheMonth(terminal, end), 0);
+    std::ifstream trace{traces.path() + "trace"};
+    std::vector<std::string> flushes;
+    for (std::string line; std::getline(trace, line);) {
+        if (line.find("resumed>") != line.npos) continue;
+        for (const char* call : {"fsync", "fdatasync"}) {
+            if (line.find(Concat(" ", call, "(")) != line.npos) flushes.emplace_back(call);
+        }
+    }
+    return flushes;
+}
+
+TEST(RefusalAdvice, AMonthEndOnADiskThatFailsNeverSaysThatTheMonthIsOpenOnceItIsClosed) {
+    if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
+    constexpr std::string_view kNotClosed = "month end closing has not occured";
+    for (const MonthEnd& end : kMonthEnds) {
+        SCOPED_TRACE(end.kind);
+        const Office before;
+        PrepareFor(end, before);
+        const std::string open = PeriodShown(MenuScreen(before));
+        const std::vector<std::string> flushes = FlushesOf(end, before);
+        ASSERT_GE(flushes.size(), 4);
+        // The disk fails at one of the flushes, and every flush from then on fails.
+        std::map<std::string, int> made;
+        for (std::size_t failed = 0; failed < flushes.size(); ++failed) {
+            std::vector<std::pair<std::string, int>> firsts;
+            for (const char* call : {"fsync", "fdatasync"}) firsts.emplace_back(call, made[call] + 1);
+            ++made[flushes[failed]];
+            SCOPED_TRACE(Concat("every flush fails from the ", std::to_string(failed + 1), "th"));
+            const Office books{Contents::Nothing};
+            CopyInto(before, books);
+            TerminalDriver terminal{FailedFromCalls(books.path(), firsts)};
+            try {
+                terminal.Await(kMenu).Step("E", "ENTER to continue").Type("<Enter>");
+                // The question, unless the disk fails before it; then each screen that tells of the failure
+                // waits for a key.
+                bool answered = false;
+                for (int screens = 0; screens < 8; ++screens) {
+                    const std::string_view seen =
+                        answered ? terminal.AwaitAny(
+                                       {kMenu, "Press <Esc>", "ESC for the menu", "any key", "ANY KEY"})
+                                 : terminal.AwaitAny({kMenu, end.question, "Press <Esc>", "ESC for the menu",
+                                                      "any key", "ANY KEY"});
+                    if (seen == kMenu) break;
+                    answered = answered || seen == end.question;
+                    // Blanks the screen, so that the next one is waited for.
+                    terminal.Step(seen == end.question ? end.answer : "<Esc>", "");
+                }
+                terminal.Type("<Esc>");
+            } catch (const std::runtime_error&) {
+                ADD_FAILURE() << terminal.screenText();
+            }
+            ASSERT_EQ(terminal.AwaitExit(), 0);
+            const bool toldNotClosed = terminal.output().find(kNotClosed) != std::string::npos;
+
+            const std::string period = PeriodShown(MenuScreen(books));
+            if (toldNotClosed) {
+                EXPECT_EQ(period, open);
+            }
+        }
     }
 }
 
