@@ -1,5 +1,8 @@
 #include "support/jobs.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <stdexcept>
 
 #include "records/keyed_files.h"
@@ -50,6 +53,19 @@ int RunSave(std::vector<std::string> command, const Save& save) {
 ChargeBooks::ChargeBooks(const Office& office)
     : master{Stamped(office, "MBMASTER.DAT", sizeof(BillingRecord))},
       log{Stamped(office, "MBLOGA01.DAT", sizeof(AuditRecord))} {}
+
+void CopyInto(const Office& from, const Office& to) {
+    ASSERT_EQ(std::system(Concat("cp -a ", from.path(), ". ", to.path()).c_str()), 0);
+}
+
+std::string MenuShown(const Office& office) {
+    TerminalDriver menu{{"ordax", "--data", office.path()}};
+    menu.Await(kMenu);
+    const std::string screen = menu.screenText();
+    menu.Type("<Esc>");
+    EXPECT_EQ(menu.AwaitExit(), 0);
+    return screen;
+}
 
 int Bill(std::vector<std::string> command) {
     TerminalDriver terminal{std::move(command)};

@@ -41,6 +41,13 @@ struct ChargeBooks {
     bool operator==(const ChargeBooks&) const = default;
 };
 
+/// `cp -a FROM/. TO/`: a copy of a data directory, or a backup restored over the files that are there, as
+/// the operator does it.
+void CopyInto(const Office& from, const Office& to);
+
+/// Starts the menu, and leaves it. What it showed as it came up.
+std::string MenuShown(const Office& office);
+
 /// Bills all that is due from the menu, and leaves without printing. The exit status of the run.
 int Bill(std::vector<std::string> command);
 

@@ -36,30 +36,13 @@ void ChangeACharge(const Office& office) {
     FAIL() << "The sample has no charge BF-2001.";
 }
 
-/// As the operator does: `cp -a backup/. data/`.
-void Restore(const Office& backup, const Office& office) {
-    ASSERT_EQ(std::system(Concat("cp -a ", backup.path(), ". ", office.path()).c_str()), 0);
-}
-
-void Copy(const Office& from, const Office& to) { Restore(from, to); }
-
-/// Starts the menu, and returns what it says as it comes up.
-std::string MenuAfter(const Office& office) {
-    TerminalDriver menu{{"ordax", "--data", office.path()}};
-    menu.Await(kMenu);
-    const std::string screen = menu.screenText();
-    menu.Type("<Esc>");
-    EXPECT_EQ(menu.AwaitExit(), 0);
-    return screen;
-}
-
 TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
     if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
     const Office backup;
     const Office changed;
     ChangeACharge(changed);
     const Office undisturbed{Contents::Nothing};
-    Copy(changed, undisturbed);
+    CopyInto(changed, undisturbed);
     ASSERT_EQ(Bill({"ordax", "--data", undisturbed.path()}), 0);
     const Books billed = BilledBooks(undisturbed);
     const Books held = BilledBooks(backup);
@@ -69,7 +52,7 @@ TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
     for (int nth = 2;; ++nth) {
         SCOPED_TRACE(Concat("killed at rename ", std::to_string(nth)));
         const Office left{Contents::Nothing};
-        Copy(changed, left);
+        CopyInto(changed, left);
         const int status = Bill(KilledAtCall(left.path(), "rename", nth));
         if (status == 0) break;
         ASSERT_EQ(status, 128 + SIGKILL);
@@ -77,15 +60,15 @@ TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
         ++killed;
 
         const Office restored{Contents::Nothing};
-        Copy(left, restored);
-        Restore(backup, restored);
-        EXPECT_THAT(MenuAfter(restored), testing::HasSubstr(kRefused));
+        CopyInto(left, restored);
+        CopyInto(backup, restored);
+        EXPECT_THAT(MenuShown(restored), testing::HasSubstr(kRefused));
         Books found = BilledBooks(restored);
         EXPECT_TRUE(found.contains("ORDAX.CMT"));
         std::erase_if(found, [&](const auto& file) { return !held.contains(file.first); });
         EXPECT_EQ(found, held);
 
-        EXPECT_THAT(MenuAfter(left), testing::HasSubstr(kCompleted));
+        EXPECT_THAT(MenuShown(left), testing::HasSubstr(kCompleted));
         EXPECT_EQ(BilledBooks(left), billed);
     }
     EXPECT_GE(killed, 17);
@@ -93,7 +76,7 @@ TEST(LeftCommit, IsCompletedOverItsOwnBooksAndRefusedOverABackupAtEveryRename) {
 
 /// The books left by a run killed at its `nth` rename.
 void KillBillingRunAt(int nth, const Office& books, const Office& left) {
-    Copy(books, left);
+    CopyInto(books, left);
     ASSERT_EQ(Bill(KilledAtCall(left.path(), "rename", nth)), 128 + SIGKILL);
     ASSERT_TRUE(left.files().Exists("ORDAX.CMT"));
 }
@@ -102,7 +85,7 @@ TEST(LeftCommit, IsCompletedOverWhatAPowerCutLeavesOfTheFilesThatItsJobHadNotFlu
     if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
     const Office books;
     const Office undisturbed{Contents::Nothing};
-    Copy(books, undisturbed);
+    CopyInto(books, undisturbed);
     ASSERT_EQ(Bill({"ordax", "--data", undisturbed.path()}), 0);
     const Books billed = BilledBooks(undisturbed);
 
@@ -140,7 +123,7 @@ TEST(LeftCommit, IsCompletedOverWhatAPowerCutLeavesOfTheFilesThatItsJobHadNotFlu
         const Office left{Contents::Nothing};
         KillBillingRunAt(rename, books, left);
         lose(left);
-        EXPECT_THAT(MenuAfter(left), testing::HasSubstr(kCompleted));
+        EXPECT_THAT(MenuShown(left), testing::HasSubstr(kCompleted));
         EXPECT_EQ(BilledBooks(left), billed);
     }
 }
@@ -149,7 +132,7 @@ TEST(LeftCommit, OfAMonthEndIsRefusedOverABackupFromBeforeTheBillingRunWhoseJour
     if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
     const Office backup;
     const Office billed{Contents::Nothing};
-    Copy(backup, billed);
+    CopyInto(backup, billed);
     {
         TerminalDriver terminal{{"ordax", "--data", billed.path()}};
         terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
@@ -158,7 +141,7 @@ TEST(LeftCommit, OfAMonthEndIsRefusedOverABackupFromBeforeTheBillingRunWhoseJour
     }
     // The key file of the journal, the record, and the interface file that the record makes live.
     const Office left{Contents::Nothing};
-    Copy(billed, left);
+    CopyInto(billed, left);
     {
         TerminalDriver terminal{KilledAtCall(left.path(), "rename", 3)};
         try {
@@ -173,15 +156,15 @@ TEST(LeftCommit, OfAMonthEndIsRefusedOverABackupFromBeforeTheBillingRunWhoseJour
     ASSERT_TRUE(left.files().Exists("MBGLTRAN.DAT"));
 
     const Office restored{Contents::Nothing};
-    Copy(left, restored);
-    Restore(backup, restored);
+    CopyInto(left, restored);
+    CopyInto(backup, restored);
     const Books held = BilledBooks(backup);
-    EXPECT_THAT(MenuAfter(restored), testing::HasSubstr(kRefused));
+    EXPECT_THAT(MenuShown(restored), testing::HasSubstr(kRefused));
     Books found = BilledBooks(restored);
     std::erase_if(found, [&](const auto& file) { return !held.contains(file.first); });
     EXPECT_EQ(found, held);
 
-    EXPECT_THAT(MenuAfter(left), testing::HasSubstr("An interrupted month end has been completed."));
+    EXPECT_THAT(MenuShown(left), testing::HasSubstr("An interrupted month end has been completed."));
     EXPECT_FALSE(left.files().Exists("MBGLTRAN.DAT"));
 }
 
@@ -189,7 +172,7 @@ TEST(LeftCommit, OfADateOnlyAdvanceIsRefusedOverBooksThatHaveBilledSinceTheJourn
     if (!CanTrace()) GTEST_SKIP() << "This host lets no program trace another.";
     const Office books;
     const Office billed{Contents::Nothing};
-    Copy(books, billed);
+    CopyInto(books, billed);
     {
         TerminalDriver terminal{{"ordax", "--data", billed.path()}};
         terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
@@ -198,7 +181,7 @@ TEST(LeftCommit, OfADateOnlyAdvanceIsRefusedOverBooksThatHaveBilledSinceTheJourn
     }
     // With nothing billed, the month end offers to update the date alone; killed once its record is in place.
     const Office left{Contents::Nothing};
-    Copy(books, left);
+    CopyInto(books, left);
     {
         TerminalDriver terminal{KilledAtCall(left.path(), "fsync", 2)};
         try {
@@ -214,13 +197,13 @@ TEST(LeftCommit, OfADateOnlyAdvanceIsRefusedOverBooksThatHaveBilledSinceTheJourn
     // Carried into the books that have billed the month since: completed there, it would close the month
     // and leave its journal to be posted in the next.
     const Office carried{Contents::Nothing};
-    Copy(billed, carried);
+    CopyInto(billed, carried);
     carried.Write("ORDAX.CMT", left.Read("ORDAX.CMT"));
     const Books held = BilledBooks(carried);
-    EXPECT_THAT(MenuAfter(carried), testing::HasSubstr(kRefused));
+    EXPECT_THAT(MenuShown(carried), testing::HasSubstr(kRefused));
     EXPECT_EQ(BilledBooks(carried), held);
 
-    EXPECT_THAT(MenuAfter(left), testing::HasSubstr("An interrupted month end has been completed."));
+    EXPECT_THAT(MenuShown(left), testing::HasSubstr("An interrupted month end has been completed."));
     EXPECT_NE(left.Read("MBCTL.DAT"), books.Read("MBCTL.DAT"));
 }
 
@@ -301,7 +284,7 @@ TEST(LeftCommit, ARecordThatNoWriterMadeOrAFileGrownToTerabytesIsNamedAtOnceAndC
         }
         make(office, file);
         const Books found = BooksBut(office, file);
-        EXPECT_THAT(MenuAfter(office), testing::HasSubstr(named));
+        EXPECT_THAT(MenuShown(office), testing::HasSubstr(named));
         EXPECT_EQ(BooksBut(office, file), found);
         EXPECT_TRUE(office.files().Exists(file));
     }

@@ -246,11 +246,6 @@ std::vector<Unit> Units() {
     return units;
 }
 
-/// `cp -a FROM/. TO/`.
-void CopyInto(const Office& from, const Office& to) {
-    ASSERT_EQ(std::system(Concat("cp -a ", from.path(), ". ", to.path()).c_str()), 0);
-}
-
 std::string ReadText(const std::string& path) {
     std::ifstream file{path, std::ios::binary};
     std::ostringstream content;

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "records/keyed_files.h"
+#include "support/jobs.h"
 #include "support/office.h"
 #include "support/power_cut.h"
 #include "support/temporary_folder.h"
@@ -17,15 +18,9 @@
 namespace ordax::test {
 namespace {
 
-constexpr std::string_view kMenu = "<Esc>=Leave";
 constexpr std::string_view kRefused = "The commit record ORDAX.CMT does not belong to these books";
 constexpr std::string_view kWaiting = "Invoices are waiting to be printed: choose R.";
 constexpr std::string_view kOtherRun = "are of a billing run that these books do";
-
-/// `cp -a FROM/. TO/`: a copy of a data directory, or a backup restored over the files that are there.
-void CopyInto(const Office& from, const Office& to) {
-    ASSERT_EQ(std::system(Concat("cp -a ", from.path(), ". ", to.path()).c_str()), 0);
-}
 
 /// The invoice numbers of each print job, in the order printed, each once for all its pages.
 std::vector<std::vector<std::string>> InvoiceNumbersPrinted(const Office& office) {
@@ -54,14 +49,7 @@ struct Cut {
 int BillKilled(const Office& office, const Cut& cut) {
     std::vector<std::string> command = KilledAtCall(office.path(), cut.call, cut.nth);
     if (cut.ofTheRecord) command.insert(command.begin() + 1, {"-P", office.path("ORDAX.CMT")});
-    TerminalDriver terminal{std::move(command)};
-    try {
-        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
-        terminal.Step("<Esc>", kMenu).Type("<Esc>");
-    } catch (const std::runtime_error&) {
-        // It has died on the way.
-    }
-    return terminal.AwaitExit();
+    return Bill(std::move(command));
 }
 
 TEST(RefusalAdvice, DeletingARefusedCommitRecordNeverPrintsTheInvoicesOfARunThatTheBooksDoNotHold) {
@@ -114,16 +102,6 @@ std::string PeriodShown(const std::string& screen) {
     return at == std::string::npos ? "" : screen.substr(at + 15, 7);
 }
 
-/// What the menu shows as it comes up.
-std::string MenuScreen(const Office& office) {
-    TerminalDriver menu{{"ordax", "--data", office.path()}};
-    menu.Await(kMenu);
-    const std::string screen = menu.screenText();
-    menu.Type("<Esc>");
-    EXPECT_EQ(menu.AwaitExit(), 0);
-    return screen;
-}
-
 /// A month end from the menu, on to the menu again.
 struct MonthEnd {
     std::string_view kind;
@@ -167,7 +145,7 @@ TEST(RefusalAdvice, AMonthEndThatDiesBeforeItsOperatorIsToldIsNamedAtTheNextStar
         SCOPED_TRACE(end.kind);
         const Office before;
         PrepareFor(end, before);
-        const std::string open = PeriodShown(MenuScreen(before));
+        const std::string open = PeriodShown(MenuShown(before));
         const Office closed{Contents::Nothing};
         CopyInto(before, closed);
         {
@@ -175,7 +153,7 @@ TEST(RefusalAdvice, AMonthEndThatDiesBeforeItsOperatorIsToldIsNamedAtTheNextStar
             ASSERT_EQ(CloseTheMonth(terminal, end), 0);
             ASSERT_THAT(terminal.output(), testing::HasSubstr(end.outcome));
         }
-        const std::string next = PeriodShown(MenuScreen(closed));
+        const std::string next = PeriodShown(MenuShown(closed));
         ASSERT_NE(next, open);
 
         int closedUntold = 0;
@@ -188,7 +166,7 @@ TEST(RefusalAdvice, AMonthEndThatDiesBeforeItsOperatorIsToldIsNamedAtTheNextStar
             if (status == 0) break;
             ASSERT_EQ(status, 128 + SIGKILL);
 
-            const std::string screen = MenuScreen(books);
+            const std::string screen = MenuShown(books);
             if (PeriodShown(screen) == open) continue;  // Nothing has been closed, and E closes it.
             EXPECT_EQ(PeriodShown(screen), next);
             EXPECT_EQ(books.Snapshot(), closed.Snapshot());
@@ -225,7 +203,7 @@ TEST(RefusalAdvice, AMonthEndOnADiskThatFailsNeverSaysThatTheMonthIsOpenOnceItIs
         SCOPED_TRACE(end.kind);
         const Office before;
         PrepareFor(end, before);
-        const std::string open = PeriodShown(MenuScreen(before));
+        const std::string open = PeriodShown(MenuShown(before));
         const std::vector<std::string> flushes = FlushesOf(end, before);
         ASSERT_GE(flushes.size(), 4);
         // The disk fails at one of the flushes, and every flush from then on fails.
@@ -261,7 +239,7 @@ TEST(RefusalAdvice, AMonthEndOnADiskThatFailsNeverSaysThatTheMonthIsOpenOnceItIs
             ASSERT_EQ(terminal.AwaitExit(), 0);
             const bool toldNotClosed = terminal.output().find(kNotClosed) != std::string::npos;
 
-            const std::string period = PeriodShown(MenuScreen(books));
+            const std::string period = PeriodShown(MenuShown(books));
             if (toldNotClosed) {
                 EXPECT_EQ(period, open);
             }
