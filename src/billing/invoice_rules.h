@@ -8,14 +8,13 @@
 #include "records/billing_record.h"
 #include "records/media_type_record.h"
 #include "records/posting_records.h"
+#include "records/sibling_records.h"
 
 namespace ordax {
 
 /// One invoice holds a client's charges of one media type, or of all the media types of one billing group.
 bool StartsNewInvoice(const InvoiceKeyRecord& firstOfInvoice, const InvoiceKeyRecord& key);
 
-/// The first number of a run, from the next number that the suite has stored.
-constexpr int FirstInvoiceNumber(int stored) { return stored <= 1 ? 1000 : stored; }
 constexpr int NextInvoiceNumber(int current) { return current == 99999 ? 1001 : current + 1; }
 /// What is stored after a run that ended with `last`. After 99999 that is "00000".
 Text<5> StoredNextNumber(int last);

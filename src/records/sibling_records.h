@@ -55,6 +55,9 @@ struct SuiteParameterRecord {
 };
 static_assert(sizeof(SuiteParameterRecord) == 256);
 
+/// The number that a run hands out first, from the next number that the suite has stored.
+constexpr int FirstInvoiceNumber(int stored) { return stored <= 1 ? 1000 : stored; }
+
 inline constexpr std::string_view kArControlFile = "ARCTLGL.DAT";
 
 struct ArControlRecord {

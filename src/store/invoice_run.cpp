@@ -1,7 +1,5 @@
 #include "store/invoice_run.h"
 
-#include <algorithm>
-
 #include "platform/record_file.h"
 #include "records/posting_records.h"
 #include "records/sibling_records.h"
@@ -54,7 +52,7 @@ std::optional<std::string> InvoicesOfOtherBooks(const Files& files) {
     if (!numbers || HandedOut(*numbers, next)) return std::nullopt;
     return Concat(kInvoiceKeyFile, ": invoices ", std::to_string(numbers->first), " to ",
                   std::to_string(numbers->last), " are of a billing run that these books do not hold (",
-                  kSuiteParameterFile, ": next number ", std::to_string(std::max(next, 1000)),
+                  kSuiteParameterFile, ": next number ", std::to_string(FirstInvoiceNumber(next)),
                   ").  The next billing run replaces them.");
 }
 
