@@ -67,6 +67,13 @@ std::string MenuShown(const Office& office) {
     return screen;
 }
 
+void BillAndPrint(const Office& office) {
+    TerminalDriver terminal{{"ordax", "--data", office.path()}};
+    terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
+    terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
+    ASSERT_EQ(terminal.AwaitExit(), 0);
+}
+
 int Bill(std::vector<std::string> command) {
     TerminalDriver terminal{std::move(command)};
     try {

@@ -51,6 +51,9 @@ std::string MenuShown(const Office& office);
 /// Bills all that is due from the menu, and leaves without printing. The exit status of the run.
 int Bill(std::vector<std::string> command);
 
+/// Bills all that is due from the menu, prints it and says that it printed well, and leaves.
+void BillAndPrint(const Office& office);
+
 /// Every file, with the moments of a billing run blotted out: when the receivables were posted, and when
 /// the invoices were made.
 std::map<std::string, std::string> BilledBooks(const Office& office);

@@ -133,12 +133,7 @@ TEST(LeftCommit, OfAMonthEndIsRefusedOverABackupFromBeforeTheBillingRunWhoseJour
     const Office backup;
     const Office billed{Contents::Nothing};
     CopyInto(backup, billed);
-    {
-        TerminalDriver terminal{{"ordax", "--data", billed.path()}};
-        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
-        terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
-        ASSERT_EQ(terminal.AwaitExit(), 0);
-    }
+    BillAndPrint(billed);
     // The key file of the journal, the record, and the interface file that the record makes live.
     const Office left{Contents::Nothing};
     CopyInto(billed, left);
@@ -173,12 +168,7 @@ TEST(LeftCommit, OfADateOnlyAdvanceIsRefusedOverBooksThatHaveBilledSinceTheJourn
     const Office books;
     const Office billed{Contents::Nothing};
     CopyInto(books, billed);
-    {
-        TerminalDriver terminal{{"ordax", "--data", billed.path()}};
-        terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
-        terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
-        ASSERT_EQ(terminal.AwaitExit(), 0);
-    }
+    BillAndPrint(billed);
     // With nothing billed, the month end offers to update the date alone; killed once its record is in place.
     const Office left{Contents::Nothing};
     CopyInto(books, left);

@@ -140,14 +140,6 @@ std::string BillingDifferences(const Office& office, const Office& expected, Exp
     return differences;
 }
 
-/// Bills all that is due from the menu and prints it, and leaves.
-void BillAndPrint(const Office& office) {
-    TerminalDriver terminal{{"ordax", "--data", office.path()}};
-    terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
-    terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
-    ASSERT_EQ(terminal.AwaitExit(), 0);
-}
-
 /// From the menu, types the keys of each step and waits for its text; then leaves.
 int RunFromMenu(std::vector<std::string> command,
                 std::initializer_list<std::pair<std::string_view, std::string_view>> steps) {

@@ -132,11 +132,7 @@ const MonthEnd kMonthEnds[] = {
 /// Books on which the month end can be run.
 void PrepareFor(const MonthEnd& end, const Office& before) {
     before.Set("general_ledger", end.generalLedger);
-    if (!end.billed) return;
-    TerminalDriver terminal{{"ordax", "--data", before.path()}};
-    terminal.Await(kMenu).Step("B", "<F9>=Start").Step("<F9>", "Ready the printer");
-    terminal.Step("<Enter>", "printed ok").Step("<Enter>", kMenu).Type("<Esc>");
-    ASSERT_EQ(terminal.AwaitExit(), 0);
+    if (end.billed) BillAndPrint(before);
 }
 
 TEST(RefusalAdvice, AMonthEndThatDiesBeforeItsOperatorIsToldIsNamedAtTheNextStart) {
