@@ -400,6 +400,32 @@ std::optional<std::string_view> SystemCallOf(TracedCall::Kind kind) {
     }
 }
 
+/// The save record or its draft in a state, where it is one that a writer finished.
+std::optional<SaveRecord> WholeSaveRecord(const DirectoryState& state, std::string_view name) {
+    const auto file = state.find(std::string{name});
+    if (file == state.end()) return std::nullopt;
+    try {
+        return SaveRecord::Parse(*file->second);
+    } catch (const ProgramError&) {
+        return std::nullopt;
+    }
+}
+
+/// What a kill and the model must agree on: the size of each file, and what a save record or its draft
+/// says but for the master that it names. Each directory has its own copy of the master, which the record
+/// names by its inode and its time of change: numbers that the host hands out, of any length.
+std::map<std::string, std::string> Comparable(const DirectoryState& state) {
+    std::map<std::string, std::string> comparable;
+    for (const auto& [name, content] : state) comparable[name] = std::to_string(content->size());
+    for (const std::string_view record : {kSaveRecord, kSaveRecordDraft}) {
+        if (std::optional<SaveRecord> save = WholeSaveRecord(state, record)) {
+            save->master = {};
+            comparable[std::string{record}] = save->Text();
+        }
+    }
+    return comparable;
+}
+
 // The states are only as good as the model of the trace. A kill leaves every call made, so the state that
 // the model keeps all of just before a call is the one that a kill at that call leaves.
 TEST_F(PowerCut, TheModelKeepingEverythingIsWhatAKillAtThatCallLeaves) {
@@ -427,11 +453,15 @@ TEST_F(PowerCut, TheModelKeepingEverythingIsWhatAKillAtThatCallLeaves) {
         ASSERT_EQ(unit.run(KilledAtCall(killed.path(), *call, nth)), 128 + SIGKILL);
         const DirectoryState found = StateOf(killed.path());
         const DirectoryState built = job.cuts->Killed(static_cast<int>(number));
-        std::map<std::string, std::size_t> foundSizes;
-        std::map<std::string, std::size_t> builtSizes;
-        for (const auto& [name, content] : found) foundSizes[name] = content->size();
-        for (const auto& [name, content] : built) builtSizes[name] = content->size();
-        EXPECT_EQ(foundSizes, builtSizes);
+        EXPECT_EQ(Comparable(found), Comparable(built));
+        // The one thing in which they must differ: the record names the master of its own directory.
+        for (const std::string_view record : {kSaveRecord, kSaveRecordDraft}) {
+            if (const std::optional<SaveRecord> save = WholeSaveRecord(found, record)) {
+                const FileIdentity master =
+                    killed.files().Open(MasterFile().dataFile(), OpenMode::Read).identity();
+                EXPECT_EQ(save->master.inode, master.inode) << record;
+            }
+        }
         const Office office{Contents::Nothing};
         WriteState(office.path(), built, job.before.path());
         EXPECT_EQ(ChargeBooks{office}, ChargeBooks{killed});
