@@ -8,16 +8,17 @@ build_packages=(g++ cmake ninja-build libncurses-dev ncurses-base)
 # What scripts/test needs besides.
 test_packages=(libgtest-dev libgmock-dev strace)
 
-# Installs, in one go, those of the Debian packages that are missing. Without root or sudo, names them all
-# and stops.
+# Installs, in one go, those of the Debian packages that are missing. Without root, or sudo that lets this
+# user run commands as root, names them all in the one command to run as root, and stops.
 need_packages() {
     local missing=() package as_root=()
     for package in "$@"; do
         [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
     done
     ((${#missing[@]} > 0)) || return 0
-    if ((EUID != 0)); then
-        if ! command -v sudo >/dev/null; then
+    if (($(id -u) != 0)); then
+        # sudo asks for the password here if it wants one, and refuses a user whom it does not know.
+        if ! command -v sudo >/dev/null || ! sudo true; then
             echo "Missing packages; as root, run: apt-get install ${missing[*]}" >&2
             exit 1
         fi
