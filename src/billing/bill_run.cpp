@@ -85,9 +85,10 @@ void CheckPostings(const Files& files, std::string_view name) {
     if (files.Exists(name)) RecordFile<Record>{files, name, OpenMode::Read}.count();
 }
 
-/// The files that are about to be copied, and those that the invoices will need. The later steps check the
-/// others as they open them.
+/// The files that are about to be copied, and those that the invoices will need, and the period that the
+/// postings take. The later steps check the others as they open them.
 void CheckBooks(const CommonBlock& block, const Files& files) {
+    ReadStoredBillingPeriod(files);
     if (block.arInstalled != 0) CheckKeyedFile(files, ArChargeFile());
     if (block.prInstalled != 0) CheckPostings<ProfitPostingRecord>(files, kProfitPostingFile);
     CheckPostings<GlTransactionRecord>(files, kJournalFile);

@@ -15,19 +15,23 @@ InvoiceFormat ReadInvoiceFormat(const Files& files) {
         ImageOf(KeyedFile{files, ControlFile()}.data().Read(InvoiceFormat::kRecordNumber)));
 }
 
-BillingPeriod ReadBillingPeriod(Workstation& station) {
-    const BillingPeriod stored = ReadControlRecord(station.files).billingPeriod;
-    if (stored.billingMonth.blank()) {
-        const DateTime today = station.clock.now();
-        return today.month == 1 ? BillingPeriod::Of(12, today.year - 1)
-                                : BillingPeriod::Of(today.month - 1, today.year);
-    }
+BillingPeriod ReadStoredBillingPeriod(const Files& files) {
+    const BillingPeriod stored = ReadControlRecord(files).billingPeriod;
+    if (stored.billingMonth.blank()) return stored;
     const int month = stored.billingMonth.integer();
     if (!IsDigits(Trim(stored.billingMonth)) || month < 1 || month > 12 || !IsDigits(stored.billingYear)) {
         throw ProgramError{ErrIllegalValue,
                            Concat("The stored billing period, ", stored.shown(), ", is not a month.")};
     }
     return stored;
+}
+
+BillingPeriod ReadBillingPeriod(Workstation& station) {
+    const BillingPeriod stored = ReadStoredBillingPeriod(station.files);
+    if (!stored.billingMonth.blank()) return stored;
+    const DateTime today = station.clock.now();
+    return today.month == 1 ? BillingPeriod::Of(12, today.year - 1)
+                            : BillingPeriod::Of(today.month - 1, today.year);
 }
 
 void RestateNextInvoiceNumber(Commit& commit, const Files& files) {

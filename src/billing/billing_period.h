@@ -14,6 +14,10 @@ namespace ordax {
 ControlRecord ReadControlRecord(const Files& files);
 InvoiceFormat ReadInvoiceFormat(const Files& files);
 
+/// The stored period, blank or a month. Raises error 5 for one that is no month, such as "13", which a
+/// billing run would post to and a month end could not close.
+BillingPeriod ReadStoredBillingPeriod(const Files& files);
+
 /// The period that a month end closes: the stored one or, if that is blank, the month before today's.
 /// Raises error 5 for a stored period that is no month.
 BillingPeriod ReadBillingPeriod(Workstation& station);

@@ -148,7 +148,14 @@ TEST(BillingRun, WhatCannotBePostedSoundlyIsNamedAndChangesNothing) {
     const Charge unlisted{"0001", "TV", "T2", "HC", "0326", "1.00"};
     const std::string recreate = "FILE INDEXES MUST BE RECREATED.  Press <Esc>.";
     const std::string overflow = "BASIC error # 6  in line ";
+    const auto period = [](const char* stored) {
+        return [=](const SmallAgency& agency) { agency.SetPeriod(stored); };
+    };
     const std::vector<Obstacle> obstacles{
+        {period("132026"), "BASIC error # 5  in line ",
+         "The stored billing period, 13-2026, is not a month."},
+        {period("0A2026"), "BASIC error # 5  in line ",
+         "The stored billing period, 0A-2026, is not a month."},
         {append("MBMASTER.DAT", std::string{ImageOf(unlisted.Record())}), recreate, "MBMASTER.IDX"},
         {without("MBMASTER.IDX"), recreate, "MBMASTER.IDX"},
         {append("ARCHARG.DAT", Blanks(256)), recreate, "ARCHARG.IDX"},
