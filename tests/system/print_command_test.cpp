@@ -95,7 +95,8 @@ TEST_F(PrintCommand, ThatHangsIsEndedWithAllThatItStartedByEscAndRetriedByEnter)
                                "  echo $$ $! >started\n  wait\nfi\ncp \"$1\" printed\n"));
     std::filesystem::permissions(host.path("stuck"), perms::owner_all);
     const Office office;
-    office.Set("print_command", host.path("stuck"));
+    // Found on the PATH, so that the screen names it in the same few characters wherever the tests run.
+    office.Set("print_command", "stuck");
     TerminalDriver terminal{{"ordax", "--data", office.path()}};
     terminal.Await("<Esc>=Leave").Step("T", "<F9>=Start").Type("<PgDn>P<F9>");
 
@@ -126,15 +127,16 @@ TEST_F(PrintCommand, ThatFailsIsShownWithTheLastLineItComplainedIn) {
         }
     }
     ::setenv("PATH", host.path("bare").c_str(), 1);
-    host.Write("complains", "#!/bin/sh\nprintf 'first\\nlast \\033[1m\\303\\251\\n \\n' >&2\nexit 3\n");
-    std::filesystem::permissions(host.path("complains"), perms::owner_all);
+    std::ofstream{host.path("bare/complains")}
+        << "#!/bin/sh\nprintf 'first\\nlast \\033[1m\\303\\251\\n \\n' >&2\nexit 3\n";
+    std::filesystem::permissions(host.path("bare/complains"), perms::owner_all);
 
     const struct {
         std::string command;
         std::string_view shown;
     } cases[]{
         {"ordax-lp -d office", "The print command ordax-lp failed: lp is missing: install cups-client."},
-        {host.path("complains"), "failed: last ?[1m??"},
+        {"complains", "The print command complains failed: last ?[1m??"},
     };
     for (const auto& [command, shown] : cases) {
         const Office office;
