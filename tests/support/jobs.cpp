@@ -15,16 +15,18 @@ namespace {
 std::vector<std::string> Stamped(const Office& office, std::string_view name, std::size_t length) {
     std::vector<std::string> records;
     const std::string bytes = office.files().Exists(name) ? office.Read(name) : "";
-    for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
-        std::string record = bytes.substr(at, length);
-        if (!IsAllZero(record)) record.replace(4, 6, 6, '#').replace(22, 4, 4, '#');
-        records.push_back(record);
-    }
+    for (std::size_t at = 0; at + length <= bytes.size(); at += length)
+        records.push_back(WithoutItsMoment(bytes.substr(at, length)));
     if (bytes.size() % length != 0) records.emplace_back("a piece");
     return records;
 }
 
 }  // namespace
+
+std::string WithoutItsMoment(std::string charge) {
+    if (!IsAllZero(charge)) charge.replace(4, 6, 6, '#').replace(22, 4, 4, '#');
+    return charge;
+}
 
 const std::array<Save, 4> kSaves = {{
     {"Add",

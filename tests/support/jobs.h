@@ -31,8 +31,12 @@ inline void PrintTo(const Save& save, std::ostream* stream) { *stream << save.na
 /// Types the keys of the save, and then leaves. The exit status of the run.
 int RunSave(std::vector<std::string> command, const Save& save);
 
+/// A charge, or an entry of a log, which begins with one, with the date and the time of its stamp blotted
+/// out, since the programs read the clock; a record of zeros as it is.
+std::string WithoutItsMoment(std::string charge);
+
 /// What a save changes: the charges of the master and the entries of station A01's log, each record with
-/// the moment of its stamp blotted out, since the programs read the clock. A record cut short is "a piece".
+/// the moment of its stamp blotted out. A record cut short is "a piece".
 struct ChargeBooks {
     std::vector<std::string> master;
     std::vector<std::string> log;

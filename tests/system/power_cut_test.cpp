@@ -412,14 +412,22 @@ std::optional<SaveRecord> WholeSaveRecord(const DirectoryState& state, std::stri
 }
 
 /// What a kill and the model must agree on: the size of each file, and what a save record or its draft
-/// says but for the master that it names. Each directory has its own copy of the master, which the record
-/// names by its inode and its time of change: numbers that the host hands out, of any length.
+/// says, but for what the host and the clock hand out. Each directory has its own copy of the master, which
+/// the record names by its inode and its time of change, numbers of any length; and the charge and its
+/// entries bear the moment of the save, which the two runs make at different times.
 std::map<std::string, std::string> Comparable(const DirectoryState& state) {
     std::map<std::string, std::string> comparable;
     for (const auto& [name, content] : state) comparable[name] = std::to_string(content->size());
     for (const std::string_view record : {kSaveRecord, kSaveRecordDraft}) {
         if (std::optional<SaveRecord> save = WholeSaveRecord(state, record)) {
             save->master = {};
+            save->before = WithoutItsMoment(save->before);
+            save->after = WithoutItsMoment(save->after);
+            std::string entries;
+            const std::size_t length = AuditLogPattern().recordLength;
+            for (std::size_t at = 0; at < save->entries.size(); at += length)
+                entries += WithoutItsMoment(save->entries.substr(at, length));
+            save->entries = entries;
             comparable[std::string{record}] = save->Text();
         }
     }
