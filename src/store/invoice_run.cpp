@@ -33,14 +33,17 @@ std::optional<InvoiceNumbers> InvoiceNumbersOf(const Files& files) {
     return numbers;
 }
 
-/// Whether a counter that stands at `storedNext` has handed out all of `numbers`. It counts to 99999 and
-/// starts again, and a stored number of 1 or less stands for a start again.
+/// Whether a counter that stands at `storedNext` has handed out all of `numbers`. Inside a run it counts to
+/// 99999 and goes on from 1001. A run that ends at 99999 stores 00000, and a stored number of 1 or less
+/// starts the next run again at 1000: such a counter has handed out the numbers of a run that ended at
+/// 99999 without going round, and hands out those of any other again.
 bool HandedOut(const InvoiceNumbers& numbers, int storedNext) {
-    constexpr int kPastEveryNumber = 100000;
-    const int next = storedNext <= 1 ? kPastEveryNumber : storedNext;
+    constexpr int kLastNumber = 99999;
+    const bool wentRound = numbers.first > numbers.last;
+    if (storedNext <= 1) return !wentRound && numbers.last == kLastNumber;
     // A run that went past 99999 went on from the bottom: the counter stands between its two ends.
-    if (numbers.first > numbers.last) return numbers.last < next && next < numbers.first;
-    return numbers.last < next;
+    if (wentRound) return numbers.last < storedNext && storedNext < numbers.first;
+    return numbers.last < storedNext;
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // brings back the master, the ledgers and ORPARM.DAT as they were, and leaves behind whichever of these
 // files the backup lacks. Printed, such invoices would bill charges that the books have not billed, under
 // numbers that their next run hands out again. So invoices, and the marker with them, count as these books'
-// own only while the suite's counter in ORPARM.DAT has passed their numbers.
+// own only while the suite's counter in ORPARM.DAT has passed their numbers. A counter of 1 or less, as a
+// run that ends at 99999 leaves it, starts the next run again at 1000: it has passed only the numbers of a
+// run that ended at 99999.
 #pragma once
 
 #include <optional>

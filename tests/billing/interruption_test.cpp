@@ -1,10 +1,15 @@
-// A billing run and a month end are stopped at each of their file changes in turn, and started again.
+// A billing run and a month end are stopped at each of their file changes in turn, and started again; and the
+// jobs meet a disk that fails as they remove their commit record.
 #include "small_agency.h"
+#include "suite/import.h"
 
 namespace ordax::test {
 namespace {
 
 using Books = std::map<std::string, std::string>;
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
 
 struct Mishap {
     const char* name;
@@ -232,6 +237,79 @@ TEST(Retry, IsNotAskedForWhenOnlyTheLastFlushOfAMonthEndFails) {
     EXPECT_THAT(clerk.Type(kCloseMonth).SetGate({}).Type("<Esc>x"),
                 Shows("An interrupted month end has been completed."));
     EXPECT_EQ(agency.Period(), "042026");
+}
+
+/// A disk that fails once a job has removed its commit record: the next flush of the directory fails, or,
+/// when it has failed for good, every flush of the directory and every write of the record.
+ChangeGate FailingOnceTheRecordIsRemoved(bool forGood) {
+    return [forGood, removed = false, failed = false](Change change, std::string_view name) mutable {
+        if (change == Change::Remove && name == "ORDAX.CMT") {
+            removed = true;
+            return;
+        }
+        if (!removed) return;
+        const bool flush = change == Change::Flush && name.empty();
+        if ((flush && (forGood || !std::exchange(failed, true))) ||
+            (forGood && name.starts_with("ORDAX.CMT")))
+            throw ProgramError{ErrDeviceIo, "The disk is failing."};
+    };
+}
+
+/// Bills from the menu, and goes back to it past each screen that tells of a failure. All that is shown.
+std::string BillAndReturn(const SmallAgency& agency, const ChangeGate& gate) {
+    Operator clerk{agency, {.gate = gate}};
+    std::string shown = clerk.Type("B<F9>").screenText();
+    for (int screens = 0; screens < 4 && clerk.program() != "ORDMENU"; ++screens)
+        shown += clerk.Type("<Esc>").screenText();
+    return shown;
+}
+
+/// Loads two employees as "ordax import" does, and starts the menu. What each says.
+std::string ImportAndStartTheMenu(const SmallAgency& agency, const ChangeGate& gate) {
+    std::string told;
+    try {
+        const Files files{agency.path(), gate};
+        const int count = std::ranges::find(ImportKinds(), "employees", &ImportKind::name)
+                              ->load(files, "code,name\n7,Ann Lee\n8,Bo Day\n");
+        told = Concat("Loaded ", std::to_string(count), " employees.");
+    } catch (const ProgramError& error) {
+        told = error.what();
+    }
+    return Concat(told, '\n', Operator{agency}.screenText());
+}
+
+TEST(FailingDisk, TellsABillingRunOrAnImportWhoseRecordCannotBeRemovedAsTheDiskHoldsIt) {
+    const struct {
+        const char* job;  ///< As the menu names it.
+        std::string (*run)(const SmallAgency&, const ChangeGate&);
+        std::string_view done;  ///< What tells the job as done.
+        std::string_view left;  ///< What tells of a failure.
+    } jobs[] = {
+        {"billing run", BillAndReturn, "Ready the printer",
+         "The interrupted billing run cannot be completed yet."},
+        {"import", ImportAndStartTheMenu, "Loaded 2 employees.", "The disk is failing."},
+    };
+    for (const auto& [job, run, done, left] : jobs) {
+        const SmallAgency undisturbed;
+        run(undisturbed, {});
+        for (const bool forGood : {false, true}) {
+            SCOPED_TRACE(
+                Concat(job, forGood ? " on a disk failed for good" : " whose removal is not flushed"));
+            const SmallAgency agency;
+            const std::string told = run(agency, FailingOnceTheRecordIsRemoved(forGood));
+            if (forGood) {
+                // Nothing can keep the record: the job is done, and at worst a power cut brings it back.
+                EXPECT_THAT(told,
+                            AllOf(HasSubstr(done), Not(HasSubstr(left)), Not(HasSubstr("interrupted"))));
+            } else {
+                // The record is put back, and the menu completes the job, which is never run again.
+                EXPECT_THAT(told, AllOf(HasSubstr(left), Not(HasSubstr(done)),
+                                        HasSubstr(Concat("An interrupted ", job, " has been completed."))));
+            }
+            EXPECT_FALSE(agency.Has("ORDAX.CMT"));
+            EXPECT_EQ(Differences(agency.Books(), undisturbed.Books()), "");
+        }
+    }
 }
 
 TEST(Retry, OfACloseThatNeverHappenedPostsTheMonthOnceThoughThePeriodWasCorrected) {

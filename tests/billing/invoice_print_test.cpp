@@ -2,6 +2,7 @@
 
 #include "billing/invoice_rules.h"
 #include "small_agency.h"
+#include "store/invoice_run.h"
 
 namespace ordax::test {
 namespace {
@@ -247,6 +248,55 @@ TEST(Invoices, TheDiscountLineFitsItsImageToTheAmountAndFillsInTheDate) {
                                                       RecordFrom<StoredDate>("033126"), test.order);
         EXPECT_EQ(line.text, test.text);
         EXPECT_EQ(line.column, test.column) << test.phrase;
+    }
+}
+
+TEST(LeftInvoices, AreTheBooksOwnOnlyOnceTheirCounterHasHandedOutEachOfTheirNumbers) {
+    const struct {
+        int first, last;
+        const char* stored;  ///< The next number, as ORPARM.DAT holds it.
+        bool own;
+    } cases[] = {
+        {1000, 1005, " 1006", true},   // the run that stored it
+        {1000, 1005, " 1400", true},   // and later runs
+        {1000, 1005, " 1005", false},  // a backup from before the last invoice was numbered
+        {1000, 1005, " 1000", false},  // a backup from before the run
+        {1000, 1000, " 1001", true},   // a run of one charge
+        {1000, 1000, " 1000", false},
+        {99998, 1001, " 1002", true},  // a run that went past 99999 and on from 1001
+        {99998, 1001, " 1500", true},
+        {99998, 1001, " 1001", false},
+        {99998, 1001, "99998", false},
+        {99998, 1001, "00000", false},
+        // A run that ends at 99999 stores 00000, and the next run starts again at 1000: as it does from a
+        // blank or 1, which hand out every number but those of such a run again.
+        {99990, 99999, "00000", true},
+        {99999, 99999, "00000", true},
+        {99990, 99999, "     ", true},
+        {99990, 99999, "    1", true},
+        {99990, 99998, "99999", true},
+        {99990, 99998, "00000", false},
+        {1000, 1005, "00000", false},
+        {1000, 1005, "     ", false},
+        {1000, 1005, "    1", false},
+        {1000, 1005, "  500", false},  // the next run goes on from 500
+    };
+    const SmallAgency agency;
+    agency.Write("MBINVCTL.DAT", "03-05-2026 AT 14:07:09\r\n");
+    for (const auto& [first, last, stored, own] : cases) {
+        SCOPED_TRACE(Concat(std::to_string(first), " to ", std::to_string(last), " under \"", stored, '"'));
+        // Numbered as a run numbers them: after 99999 comes 1001.
+        std::string keys;
+        for (int number = first;; number = number == 99999 ? 1001 : number + 1) {
+            InvoiceKeyRecord key{.clientCode = Text<4>{"0001"},
+                                 .invoiceNumber = Text<5>{ZeroFilled(number, 5)}};
+            keys += ImageOf(key);
+            if (number == last) break;
+        }
+        agency.Write("MBINKEYS.DAT", keys);
+        agency.SetNextInvoiceNumber(stored);
+        EXPECT_EQ(InvoicesWaiting(agency.files()), own);
+        EXPECT_EQ(InvoicesOfOtherBooks(agency.files()).has_value(), !own);
     }
 }
 

@@ -1,5 +1,7 @@
 // A save of a charge and its entries in the station's log are one unit: whatever stops it, the next program
 // finds the master and the log agreeing.
+#include <filesystem>
+
 #include "engine/form_filling.h"
 #include "store/keyed_file.h"
 #include "store/save_record.h"
@@ -205,6 +207,30 @@ TEST(SaveCutOff, WhoseCompletionCannotFlushTheRemovalOfItsRecordIsSaidToBeComple
                                      testing::Not(Shows("cannot be completed yet"))));
     EXPECT_EQ(Books{office}, after);
     EXPECT_FALSE(IsSavePending(office.files()));
+}
+
+TEST(SaveCutOff, ByARenameThatTookEffectAndReportedAFailureIsLeftToBeCompletedAsTheScreenSays) {
+    for (const Save& save : kSaves) {
+        SCOPED_TRACE(save.name);
+        const Office undisturbed;
+        Operator{undisturbed, {.program = "CHGENTRY"}}.Type(save.prepare + save.key);
+        const Office office;
+        Operator clerk{office, {.program = "CHGENTRY"}};
+        clerk.Type(save.prepare).SetGate([&office](Change change, std::string_view name) {
+            // The record is under its name, and the host says that the rename failed all the same.
+            if (change == Change::Rename && name == kSaveRecord) {
+                std::filesystem::rename(office.path(kSaveRecordDraft), office.path(kSaveRecord));
+                throw ProgramError{ErrDeviceIo, "The disk is failing."};
+            }
+        });
+        // Told that the save failed, the operator would type it again, and have it twice.
+        EXPECT_THAT(clerk.Type(save.key), Shows("The interrupted save of a charge cannot be completed yet."));
+        EXPECT_THAT(
+            clerk.SetGate({}).Type("<Esc>"),
+            testing::AllOf(IsIn("ORDMENU"), Shows("An interrupted save of a charge has been completed.")));
+        EXPECT_EQ(Books{office}, Books{undisturbed});
+        EXPECT_FALSE(IsSavePending(office.files()));
+    }
 }
 
 TEST(SaveRecord, IsWrittenAsideAndEachStepOfItIsOnTheDiskBeforeTheNext) {
