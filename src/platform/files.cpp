@@ -395,9 +395,10 @@ File OpenRecords(const Files& files, std::string_view name, OpenMode mode) {
 }
 
 int CountRecords(const std::string& name, std::uint64_t size, std::size_t recordLength) {
+    // No writer gets so far: it is refused record 32,768 as the file is full.
+    if (size > MostBytesOfRecords(recordLength)) throw FileTooLargeError(name);
     if (size % recordLength != 0)
         throw ProgramError::RecordsLost(ErrPastEndOfFile, name, "ends in the middle of a record");
-    if (size / recordLength > kMaxRecords) throw FileFullError(name);
     return static_cast<int>(size / recordLength);
 }
 

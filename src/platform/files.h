@@ -177,8 +177,8 @@ void MakeHostFolder(const std::string& path);
 /// Opens a file of records. Unless the mode makes one, a missing file is lost records.
 File OpenRecords(const Files& files, std::string_view name, OpenMode mode);
 
-/// The number of records in a file of `size` bytes. One that ends inside a record is lost records, and one
-/// of more than 32,767 is error 61.
+/// The number of records in a file of `size` bytes. One of more than 32,767 records, or that ends inside a
+/// record, is lost records. (To write record 32,768 is error 61: the file is full.)
 int CountRecords(const std::string& name, std::uint64_t size, std::size_t recordLength);
 
 /// Calls `visit` with each record of the file and its number, reading in large blocks.

@@ -105,6 +105,10 @@ TEST_F(DataDirectory, ARecordFileEndsAtRecord32767AndNeverInsideARecord) {
     EXPECT_EQ(ErrorOf([&] { file.Append(Text<2>{"no"}); }), 61);
     file.Flush();
     EXPECT_TRUE(office.Read("FULL.DAT") == Repeat('.', 2 * 32766) + "ok");
+
+    // One that holds more is not full but damaged, for no writer can have made it.
+    office.Write("OVER.DAT", Repeat('.', 2 * 32768));
+    EXPECT_EQ(ErrorOf([&] { RecordFile<Text<2>>{files, "OVER.DAT"}.count(); }), 62);
 }
 
 }  // namespace

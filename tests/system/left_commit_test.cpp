@@ -219,7 +219,7 @@ TEST(LeftCommit, OfAMonthEndIsNeverBegunOverAParameterFileGrownToTerabytesWhichI
         office.files().Open("ORPARM.DAT", OpenMode::Update).Truncate(kTerabytes);
         const std::string control = office.Read("MBCTL.DAT");
         terminal.Step("E", "ENTER to continue").Step("<Enter>", question);
-        terminal.Step(answer, "ORPARM.DAT is full");
+        terminal.Step(answer, "ORPARM.DAT is larger than its format allows");
         EXPECT_EQ(office.Read("MBCTL.DAT"), control);
         EXPECT_FALSE(office.files().Exists("ORDAX.CMT"));
     }
