@@ -35,7 +35,14 @@ Commit CommitBeforeReindex(const CommonBlock& block) {
 }
 
 void FlagArMediaCharges(Commit& commit, const Files& files) {
-    const std::string stored = files.Exists(kArControlFile) ? files.ReadAll(kArControlFile) : "";
+    // Only the first record is the run's. The commit states all of the file, and so holds it to its bound.
+    std::string stored;
+    if (files.Exists(kArControlFile)) {
+        const File file = files.Open(kArControlFile, OpenMode::Read);
+        if (file.size() > kLargestFileOf<ArControlRecord>) throw FileTooLargeError(kArControlFile);
+        stored.resize(std::min<std::uint64_t>(file.size(), sizeof(ArControlRecord)));
+        file.Read(0, stored);
+    }
     auto control = RecordFrom<ArControlRecord>(stored);
     control.mediaChargesPending = "1";
     // The other bytes are the receivables module's: they are written only to fill up a short record.

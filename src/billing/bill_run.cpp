@@ -99,7 +99,8 @@ void CheckBooks(const CommonBlock& block, const Files& files) {
 HandOver RunCopyStep(Workstation& station) {
     CommonBlock& block = station.block;
     if (InvoicesWaiting(station.files)) {
-        ShowUnprintedInvoices(station.console, station.files.ReadAll(kUnprintedInvoicesMarker));
+        ShowUnprintedInvoices(station.console,
+                              station.files.ReadAll(kUnprintedInvoicesMarker, kLargestRunLine));
         return AbortBillRun(station);
     }
     CheckBooks(block, station.files);

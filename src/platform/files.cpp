@@ -195,9 +195,11 @@ std::vector<std::string> Files::List() const {
     return names;
 }
 
-std::string Files::ReadAll(std::string_view name) const {
+std::string Files::ReadAll(std::string_view name, std::uint64_t most) const {
     const File file = Open(name, OpenMode::Read);
-    std::string content(file.size(), '\0');
+    const std::uint64_t size = file.size();
+    if (size > most) throw FileTooLargeError(name);
+    std::string content(size, '\0');
     file.Read(0, content);
     return content;
 }
@@ -218,7 +220,12 @@ auto IfThere(const Files& files, std::string_view name, Read read) -> std::optio
 }  // namespace
 
 std::optional<std::string> Files::ReadIfThere(std::string_view name) const {
-    return IfThere(*this, name, [&] { return ReadAll(name); });
+    return IfThere(*this, name, [&] {
+        const File file = Open(name, OpenMode::Read);
+        std::string content(file.size(), '\0');
+        file.Read(0, content);
+        return content;
+    });
 }
 
 std::optional<std::string> Files::ReadIfThere(std::string_view name, std::uint64_t most) const {

@@ -1,6 +1,10 @@
 // The data directory. Files are named by bare names, which match without regard to case, and a call
 // that fails raises the error number that the programs know (53, 57, 61, 67 or 70). A symbolic link is
 // never followed: to open one is an error, and to replace or remove one leaves what it points to alone.
+//
+// Whoever reads or walks a whole file says the most that its format allows, and a larger file is damage
+// (`FileTooLargeError`), named before any of it is read: never an allocation failure, nor a walk of a
+// terabyte.
 #pragma once
 
 #include <cstdint>
@@ -111,7 +115,8 @@ public:
     /// The names in the directory, sorted.
     std::vector<std::string> List() const;
 
-    std::string ReadAll(std::string_view name) const;
+    /// All of a file that its format holds to `most` bytes. A longer one is damage, and none of it is read.
+    std::string ReadAll(std::string_view name, std::uint64_t most) const;
     /// Nothing when there is no such file.
     std::optional<std::string> ReadIfThere(std::string_view name) const;
     /// As `ReadIfThere`, for a file that no writer makes longer than `most` bytes. Of a longer one it reads

@@ -9,6 +9,8 @@ namespace {
 using Snapshot = std::map<std::string, std::string>;
 
 const std::string kAwkwardBytes{"100% \n\0\xFF", 8};
+/// More than any file of these tests holds.
+constexpr std::uint64_t kMost = 1024;
 const Snapshot kBefore{{"BOOKS.DAT", "old"}, {"FLAGS.DAT", "-----"}, {"JOURNAL.DAT", "lines"}};
 const Snapshot kAfter{
     {"BOOKS.DAT", "new"}, {"FLAGS.DAT", "-- x-"}, {"INDEX.DAT", "of new"}, {"NOTE.DAT", kAwkwardBytes}};
@@ -16,7 +18,7 @@ const Snapshot kAfter{
 const Reindexer kReindexer{[](const Files&, std::string_view, std::uint64_t) {},
                            [](const Files& files, std::string_view baseName) {
                                files.WriteAtomically("INDEX.DAT",
-                                                     "of " + files.ReadAll(Concat(baseName, ".DAT")));
+                                                     "of " + files.ReadAll(Concat(baseName, ".DAT"), kMost));
                            }};
 
 void RunJob(const Files& files) {
@@ -222,7 +224,7 @@ TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakesNorOfTheOneThatIt
     const Reindexer indexer{[](const Files&, std::string_view, std::uint64_t) {},
                             [](const Files& files, std::string_view baseName) {
                                 files.WriteAtomically(Concat(baseName, ".IDX"),
-                                                      "of " + files.ReadAll(Concat(baseName, ".DAT")));
+                                                      "of " + files.ReadAll(Concat(baseName, ".DAT"), kMost));
                             }};
     Commit{"job"}
         .Reindex("NEWBOOKS")
