@@ -137,7 +137,7 @@ void ShowNoBillingRecords(Console& console) {
 
 void RemoveAllApprovals(const Files& files) {
     Commit{"removal of the approvals"}
-        .Write(ApprovalFile().dataFile(), "")
+        .Write(ApprovalFile().dataFile(), "", kLargestFileOf<ApprovalRecord>)
         .Reindex(ApprovalFile().name)
         .Run(files, CommitReindexer());
 }

@@ -145,9 +145,16 @@ HandOver RunUtility(Workstation& station, std::string_view name, const std::func
 HandOver CopyFiles(Workstation& station) {
     return RunUtility(station, "QLXCOPY2", [&] {
         const Files& files = station.files;
-        for (const CsvRow& row : ReadList(files, CopyListName(station.block.station.stationCode()), 3, 2)) {
+        const std::string listName = CopyListName(station.block.station.stationCode());
+        for (const CsvRow& row : ReadList(files, listName, 3, 2)) {
+            // The third item is the length of the file's records, which bounds what it can hold.
+            const std::string& length = row.items[2];
+            if (!IsDigits(length) || IntegerValue(length) < 1) {
+                throw ProgramError{ErrBadFileName, Concat(listName, ", line ", std::to_string(row.line),
+                                                          ": expected a record length")};
+            }
             if (files.Exists(row.items[0])) {
-                files.Copy(row.items[0], row.items[1]);
+                files.Copy(row.items[0], row.items[1], MostBytesOfRecords(IntegerValue(length)));
             } else {
                 files.Open(row.items[1], OpenMode::Replace);
             }

@@ -24,9 +24,9 @@ const Reindexer kReindexer{[](const Files&, std::string_view, std::uint64_t) {},
 void RunJob(const Files& files) {
     files.WriteAll("BOOKS.NEW", "new");
     Commit{"job"}
-        .Replace("BOOKS.NEW", "BOOKS.DAT")
-        .Patch("FLAGS.DAT", 2, " x")
-        .Write("NOTE.DAT", kAwkwardBytes)
+        .Replace("BOOKS.NEW", "BOOKS.DAT", kMost)
+        .Patch("FLAGS.DAT", 2, " x", kMost)
+        .Write("NOTE.DAT", kAwkwardBytes, kMost)
         .Remove("JOURNAL.DAT")
         .Reindex("BOOKS")
         .Run(files, kReindexer);
@@ -81,9 +81,9 @@ TEST(Commit, FlushesEachThingBeforeAnythingReliesOnIt) {
                       }};
     Commit{"job"}
         .Reindex("BOOKS")
-        .Patch("FLAGS.DAT", 1, "x")
-        .Replace("BOOKS.NEW", "BOOKS.DAT")
-        .Patch("FLAGS.DAT", 3, "y")
+        .Patch("FLAGS.DAT", 1, "x", kMost)
+        .Replace("BOOKS.NEW", "BOOKS.DAT", kMost)
+        .Patch("FLAGS.DAT", 3, "y", kMost)
         .Run(files, kReindexer);
     EXPECT_THAT(changes, testing::ElementsAre("flush /BOOKS.NEW", "flush /", "flush /ORDAX.CMT.TMP",
                                               "rename to ORDAX.CMT", "flush /", "flush /INDEX.DAT.TMP",
@@ -112,25 +112,25 @@ TEST(Commit, IsCompletedOnlyWhereEachStepFindsItsFileAsTheJobFoundOrLeftIt) {
         const char* named;
     } cases[] = {
         {"replace over a backup",
-         [](Commit& c) { c.Replace("BOOKS.NEW", "BOOKS.DAT"); },
+         [](Commit& c) { c.Replace("BOOKS.NEW", "BOOKS.DAT", kMost); },
          {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "old"}},
          {{"BOOKS.DAT", "new"}},
          {{"BOOKS.DAT", "old"}},
          "BOOKS.DAT"},
         {"replace over later work",
-         [](Commit& c) { c.Replace("BOOKS.NEW", "BOOKS.DAT"); },
+         [](Commit& c) { c.Replace("BOOKS.NEW", "BOOKS.DAT", kMost); },
          {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "old"}},
          {{"BOOKS.DAT", "new"}},
          {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "older"}},
          "BOOKS.DAT"},
         {"write",
-         [](Commit& c) { c.Write("NOTE.DAT", kAwkwardBytes); },
+         [](Commit& c) { c.Write("NOTE.DAT", kAwkwardBytes, kMost); },
          {},
          {{"NOTE.DAT", kAwkwardBytes}},
          {{"NOTE.DAT", "another note"}},
          "NOTE.DAT"},
         {"patch",
-         [](Commit& c) { c.Patch("FLAGS.DAT", 2, " x"); },
+         [](Commit& c) { c.Patch("FLAGS.DAT", 2, " x", kMost); },
          {{"FLAGS.DAT", "-----"}},
          {{"FLAGS.DAT", "-- x-"}},
          {{"FLAGS.DAT", "x----"}},
@@ -145,7 +145,7 @@ TEST(Commit, IsCompletedOnlyWhereEachStepFindsItsFileAsTheJobFoundOrLeftIt) {
             for (const auto& [name, content] : found) office.Write(name, content);
             // A step that comes first, and that is carried out only with the other.
             Commit commit{"job"};
-            commit.Write("FIRST.DAT", "done");
+            commit.Write("FIRST.DAT", "done", kMost);
             add(commit);
             commit.Begin(office.files());
             for (const Snapshot* files : {&found, &left, &neither}) {
@@ -190,7 +190,10 @@ TEST(Commit, IsCompletedWhateverStateAPowerCutLeftAFileThatAStepOnlyRemoves) {
             if (ofEarlierVersion) {
                 office.Write(kCommitRecord, earlier);
             } else {
-                Commit{"job"}.Replace("BOOKS.NEW", "BOOKS.DAT").Remove("JOURNAL.DAT").Begin(office.files());
+                Commit{"job"}
+                    .Replace("BOOKS.NEW", "BOOKS.DAT", kMost)
+                    .Remove("JOURNAL.DAT")
+                    .Begin(office.files());
             }
             office.files().Remove("JOURNAL.DAT");
             if (left) office.Write("JOURNAL.DAT", left);
@@ -205,7 +208,7 @@ TEST(Commit, TellsAFileGrownToTerabytesFromWhatItsRecordStatesAtOnce) {
     const Office office{Contents::Nothing};
     office.Write("BOOKS.NEW", "new");
     office.Write("BOOKS.DAT", "old");
-    Commit{"job"}.Replace("BOOKS.NEW", "BOOKS.DAT").Begin(office.files());
+    Commit{"job"}.Replace("BOOKS.NEW", "BOOKS.DAT", kMost).Begin(office.files());
     office.files().Open("BOOKS.DAT", OpenMode::Update).Truncate(std::uint64_t{1} << 43);
     try {
         Recover(office.files());
@@ -214,6 +217,25 @@ TEST(Commit, TellsAFileGrownToTerabytesFromWhatItsRecordStatesAtOnce) {
         EXPECT_EQ(error.what(), Refusal("BOOKS.DAT"));
     }
     EXPECT_EQ(office.Read("BOOKS.NEW"), "new");
+}
+
+TEST(Commit, IsNeverBegunOverAFileThatIsLargerThanItsStepSaysThatItsFormatAllows) {
+    const Office office{Contents::Nothing};
+    office.Write("BOOKS.NEW", "new");
+    office.Write("BOOKS.DAT", "old");
+    office.files().Open("FLAGS.DAT", OpenMode::UpdateOrCreate).Truncate(std::uint64_t{1} << 40);
+    try {
+        Commit{"job"}
+            .Replace("BOOKS.NEW", "BOOKS.DAT", kMost)
+            .Patch("FLAGS.DAT", 2, " x", kMost)
+            .Begin(office.files(), kReindexer);
+        ADD_FAILURE() << "begun";
+    } catch (const ProgramError& error) {
+        EXPECT_STREQ(error.what(),
+                     "FLAGS.DAT is larger than its format allows: records are lost.  Restore a backup.");
+    }
+    EXPECT_FALSE(Commit::IsPending(office.files()));
+    EXPECT_EQ(office.Read("BOOKS.DAT"), "old");
 }
 
 TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakesNorOfTheOneThatItReplaces) {
@@ -228,8 +250,8 @@ TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakesNorOfTheOneThatIt
                             }};
     Commit{"job"}
         .Reindex("NEWBOOKS")
-        .Replace("NEWBOOKS.DAT", "BOOKS.DAT")
-        .Replace("NEWBOOKS.IDX", "BOOKS.IDX")
+        .Replace("NEWBOOKS.DAT", "BOOKS.DAT", kMost)
+        .Replace("NEWBOOKS.IDX", "BOOKS.IDX", kMost)
         .Begin(office.files(), indexer);
     indexer.rebuild(office.files(), "NEWBOOKS");  // As the job goes on to do, and dies.
     // Its last write, which nothing flushed, lost in a power cut.

@@ -111,5 +111,26 @@ TEST_F(DataDirectory, ARecordFileEndsAtRecord32767AndNeverInsideARecord) {
     EXPECT_EQ(ErrorOf([&] { RecordFile<Text<2>>{files, "OVER.DAT"}.count(); }), 62);
 }
 
+TEST_F(DataDirectory, ReadsStampsOrCopiesAWholeFileOnlyWithinTheBoundThatItsReaderGives) {
+    office.Write("SMALL.DAT", "four");
+    EXPECT_EQ(files.ReadAll("SMALL.DAT", 4), "four");
+    const std::function<void()> beyond[] = {
+        [&] { files.ReadAll("SMALL.DAT", 3); },
+        [&] { files.StampOf("SMALL.DAT", 3); },
+        [&] { files.Copy("SMALL.DAT", "COPY.DAT", 3); },
+    };
+    for (const std::function<void()>& read : beyond) {
+        try {
+            read();
+            ADD_FAILURE() << "read";
+        } catch (const ProgramError& error) {
+            EXPECT_STREQ(error.what(),
+                         "SMALL.DAT is larger than its format allows: records are lost.  Restore a backup.");
+            EXPECT_TRUE(error.recordsLost());
+        }
+    }
+    EXPECT_FALSE(files.Exists("COPY.DAT"));
+}
+
 }  // namespace
 }  // namespace ordax::test
