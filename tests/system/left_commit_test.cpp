@@ -225,15 +225,6 @@ TEST(LeftCommit, OfAMonthEndIsNeverBegunOverAParameterFileGrownToTerabytesWhichI
     }
 }
 
-/// Every file but one, which may be too large to read.
-Books BooksBut(const Office& office, std::string_view large) {
-    Books books;
-    for (const std::string& name : office.files().List()) {
-        if (name != large && name != "print") books[name] = office.Read(name);
-    }
-    return books;
-}
-
 std::string Sealed(std::string_view lines) {
     return Concat(lines, "end ", ChecksumText(ChecksumOf(lines)), '\n');
 }
