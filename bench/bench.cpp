@@ -123,7 +123,7 @@ Figures Measure(const Job& job, const std::string& data) {
 Figures CopyAndFlushMaster(const std::string& data) {
     const Files files{data};
     return {Milliseconds([&] {
-        files.Copy(MasterFile().dataFile(), "COPY.DAT");
+        files.Copy(MasterFile().dataFile(), "COPY.DAT", kLargestFileOf<BillingRecord>);
         files.Open("COPY.DAT", OpenMode::Update).Sync();
     })};
 }

@@ -8,6 +8,7 @@
 #include "billing/posting.h"
 #include "billing/programs.h"
 #include "billing/run_files.h"
+#include "index/index_file.h"
 #include "platform/commit.h"
 #include "platform/host_services.h"
 #include "store/reindex.h"
@@ -27,39 +28,54 @@ std::vector<std::string> FilesToReindex(const CommonBlock& block) {
 
 Commit CommitBeforeReindex(const CommonBlock& block) {
     Commit commit{kJob, Concat("options ", block.reportOptions)};
-    if (block.arInstalled != 0)
-        commit.Replace(kNewReceivables, ArChargeFile().dataFile()).Remove(kNewReceivablesIndex);
-    commit.Replace(kNewSummary, GlSummaryFile().dataFile()).Remove(kNewSummaryIndex);
-    if (block.apInstalled != 0) commit.Replace(kNewCrossReference, ApCrossRefFile().dataFile());
-    return commit.Write(ApprovalFile().dataFile(), "");
+    if (block.arInstalled != 0) {
+        commit.Replace(kNewReceivables, ArChargeFile().dataFile(), kLargestFileOf<ArChargeRecord>)
+            .Remove(kNewReceivablesIndex);
+    }
+    commit.Replace(kNewSummary, GlSummaryFile().dataFile(), kLargestFileOf<GlSummaryRecord>)
+        .Remove(kNewSummaryIndex);
+    if (block.apInstalled != 0)
+        commit.Replace(kNewCrossReference, ApCrossRefFile().dataFile(), kLargestFileOf<ApCrossRefRecord>);
+    return commit.Write(ApprovalFile().dataFile(), "", kLargestFileOf<ApprovalRecord>);
 }
 
 void FlagArMediaCharges(Commit& commit, const Files& files) {
-    const std::string stored = files.Exists(kArControlFile) ? files.ReadAll(kArControlFile) : "";
+    // Only the first record is the run's. The commit states all of the file, and so holds it to its bound.
+    std::string stored;
+    if (files.Exists(kArControlFile)) {
+        const File file = files.Open(kArControlFile, OpenMode::Read);
+        if (file.size() > kLargestFileOf<ArControlRecord>) throw FileTooLargeError(kArControlFile);
+        stored.resize(std::min<std::uint64_t>(file.size(), sizeof(ArControlRecord)));
+        file.Read(0, stored);
+    }
     auto control = RecordFrom<ArControlRecord>(stored);
     control.mediaChargesPending = "1";
     // The other bytes are the receivables module's: they are written only to fill up a short record.
     if (stored.size() >= sizeof control) {
         commit.Patch(kArControlFile, OffsetIn(control, control.mediaChargesPending),
-                     control.mediaChargesPending);
+                     control.mediaChargesPending, kLargestFileOf<ArControlRecord>);
     } else {
-        commit.Patch(kArControlFile, 0, ImageOf(control));
+        commit.Patch(kArControlFile, 0, ImageOf(control), kLargestFileOf<ArControlRecord>);
     }
 }
 
 Commit CommitAfterReindex(Workstation& station) {
     const CommonBlock& block = station.block;
     Commit commit{kJob};
-    commit.Replace(kNewMaster, MasterFile().dataFile())
-        .Replace(kNewMasterIndex, MasterFile().indexFile())
-        .Replace(kNewJournal, kJournalFile)
-        .Replace(kSortedKeys, kInvoiceKeyFile)
-        .Replace(kNewInvoiceCharges, kInvoiceChargeFile);
-    if (block.prInstalled != 0) commit.Replace(kNewProfitPostings, kProfitPostingFile);
+    commit.Replace(kNewMaster, MasterFile().dataFile(), kLargestFileOf<BillingRecord>)
+        .Replace(kNewMasterIndex, MasterFile().indexFile(), kLargestIndexFile)
+        .Replace(kNewJournal, kJournalFile, kLargestFileOf<GlTransactionRecord>)
+        .Replace(kSortedKeys, kInvoiceKeyFile, kLargestFileOf<InvoiceKeyRecord>)
+        .Replace(kNewInvoiceCharges, kInvoiceChargeFile, kLargestFileOf<BillingRecord>);
+    if (block.prInstalled != 0)
+        commit.Replace(kNewProfitPostings, kProfitPostingFile, kLargestFileOf<ProfitPostingRecord>);
 
     const DateTime now = station.clock.now();
-    commit.Write(kBillingRunInfoFile, BillingRunInfo(RecordFrom<BillingOptions>(block.reportOptions)))
-        .Write(kUnprintedInvoicesMarker, Concat(now.dateText(), " AT ", now.timeText(), "\r\n"));
+    commit
+        .Write(kBillingRunInfoFile, BillingRunInfo(RecordFrom<BillingOptions>(block.reportOptions)),
+               kLargestRunLine)
+        .Write(kUnprintedInvoicesMarker, Concat(now.dateText(), " AT ", now.timeText(), "\r\n"),
+               kLargestRunLine);
     if (block.arInstalled != 0) FlagArMediaCharges(commit, station.files);
     // The invoice numbers are handed out before the record is written.
     RestateNextInvoiceNumber(commit, station.files);
@@ -102,7 +118,9 @@ HandOver RunPostingStep(Workstation& station, RunPosition& position) {
         if (name != ArChargeFile().name || block.arInstalled != 0) rest.Reindex(name);
         reindexList += name + "\r\n";
     }
-    rest.Foresee(files, CommitReindexer());  // A refusal now uses up no invoice numbers.
+    // A refusal now uses up no invoice numbers. The steps after the re-index are foreseen as they stand
+    // before the posting, which changes none of the files that they name but ORPARM.DAT, and that in place.
+    Commit{rest}.Then(CommitAfterReindex(station)).Foresee(files, CommitReindexer());
     PostInvoiceKeys(station, RecordFrom<BillingOptions>(block.reportOptions), position);
 
     block.runState = RunState::ReindexDone;

@@ -100,7 +100,8 @@ void CheckBooks(const CommonBlock& block, const Files& files) {
 HandOver RunCopyStep(Workstation& station) {
     CommonBlock& block = station.block;
     if (InvoicesWaiting(station.files)) {
-        ShowUnprintedInvoices(station.console, station.files.ReadAll(kUnprintedInvoicesMarker));
+        ShowUnprintedInvoices(station.console,
+                              station.files.ReadAll(kUnprintedInvoicesMarker, kLargestRunLine));
         return AbortBillRun(station);
     }
     CheckBooks(block, station.files);
@@ -137,7 +138,7 @@ void ShowNoBillingRecords(Console& console) {
 
 void RemoveAllApprovals(const Files& files) {
     Commit{"removal of the approvals"}
-        .Write(ApprovalFile().dataFile(), "")
+        .Write(ApprovalFile().dataFile(), "", kLargestFileOf<ApprovalRecord>)
         .Reindex(ApprovalFile().name)
         .Run(files, CommitReindexer());
 }

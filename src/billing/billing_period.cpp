@@ -40,7 +40,7 @@ void RestateNextInvoiceNumber(Commit& commit, const Files& files) {
     const SuiteParameterRecord parameters =
         RecordFile<SuiteParameterRecord>{files, kSuiteParameterFile, OpenMode::Read}.Read(1);
     commit.Patch(kSuiteParameterFile, OffsetIn(parameters, parameters.nextInvoiceNumber),
-                 parameters.nextInvoiceNumber);
+                 parameters.nextInvoiceNumber, kLargestFileOf<SuiteParameterRecord>);
 }
 
 Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed) {
@@ -49,7 +49,8 @@ Commit CloseBillingMonth(const Files& files, const BillingPeriod& closed) {
     const ControlRecord control{.billingPeriod = month < 12 ? BillingPeriod::Of(month + 1, year)
                                                             : BillingPeriod::Of(1, year + 1)};
     Commit close = Commit{"month end", Concat("closing ", closed.shown())}.Patch(
-        ControlFile().dataFile(), OffsetIn(control, control.billingPeriod), ImageOf(control.billingPeriod));
+        ControlFile().dataFile(), OffsetIn(control, control.billingPeriod), ImageOf(control.billingPeriod),
+        kLargestFileOf<ControlRecord>);
     RestateNextInvoiceNumber(close, files);
     return close;
 }

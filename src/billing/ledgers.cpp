@@ -43,7 +43,7 @@ KeyedFile<ApCrossRefRecord> OpenCrossReferenceCopy(const PostingRun& run) {
         run.position.indexStatus = static_cast<int>(IndexStatus::IndexNotFound);
         throw ProgramError{ErrFilesMustBeReindexed, Concat("The index ", live.indexFile(), " is missing.")};
     }
-    files.Copy(live.dataFile(), kNewCrossReference);
+    files.Copy(live.dataFile(), kNewCrossReference, kLargestFileOf<ApCrossRefRecord>);
     return {files, live, kNewCrossReference, live.indexFile()};
 }
 

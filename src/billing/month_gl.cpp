@@ -71,7 +71,7 @@ void CloseMonthIntoLedger(Workstation& station) {
     postings += BuildGlInterface(files, ofPeriod);
     files.WriteAll(kNewInterfaceFile, postings);
     Commit close = CloseBillingMonth(files, period)
-                       .Replace(kNewInterfaceFile, kInterfaceFile)
+                       .Replace(kNewInterfaceFile, kInterfaceFile, kLargestFileOf<GlPostingRecord>)
                        .Remove(kLeftoverFile)
                        .Remove(kJournalKeyFile)
                        .Remove(kJournalFile);

@@ -52,7 +52,8 @@ std::string BillingRunInfo(const BillingOptions& options) {
 
 std::optional<StoredDate> ReadInvoiceDate(const Files& files) {
     const bool exists = files.Exists(kBillingRunInfoFile);
-    const std::vector<std::string> items = ItemsOf(exists ? files.ReadAll(kBillingRunInfoFile) : "");
+    const std::vector<std::string> items =
+        ItemsOf(exists ? files.ReadAll(kBillingRunInfoFile, kLargestRunLine) : "");
     if (items.size() < 4 || items[3].empty()) {
         if (!files.Exists(kInvoiceKeyFile) || files.Open(kInvoiceKeyFile, OpenMode::Read).size() == 0)
             return std::nullopt;

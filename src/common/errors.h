@@ -94,6 +94,12 @@ inline ProgramError LinkError(ErrorNumber number, std::string_view name, int pla
         .About(name);
 }
 
+/// A file larger than its format allows. No writer makes one, and to read it all could take the memory or the
+/// hours that a terabyte needs, so it is damage, named before any of it is read.
+inline ProgramError FileTooLargeError(std::string_view fileName, int place = __builtin_LINE()) {
+    return ProgramError::RecordsLost(ErrPastEndOfFile, fileName, "is larger than its format allows", place);
+}
+
 /// The error of an operation that would need record 32,768 of a file.
 inline ProgramError FileFullError(const std::string& fileName, int place = __builtin_LINE()) {
     return ProgramError{ErrDiskFull, fileName + " is full: a file holds at most 32,767 records.", place}

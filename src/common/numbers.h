@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,5 +45,11 @@ private:
 
 /// Record numbers are 16-bit, so no data or index file holds more records than this.
 inline constexpr int kMaxRecords = 32767;
+
+/// The most bytes that a data or index file of records of `recordLength` bytes can hold. A larger one is
+/// damage, and is never read.
+constexpr std::uint64_t MostBytesOfRecords(std::size_t recordLength) {
+    return std::uint64_t{kMaxRecords} * recordLength;
+}
 
 }  // namespace ordax

@@ -91,6 +91,10 @@ private:
 template <typename Record>
 concept RecordLayout = std::is_trivially_copyable_v<Record> && alignof(Record) == 1;
 
+/// The most bytes that a file of these records can hold.
+template <RecordLayout Record>
+inline constexpr std::uint64_t kLargestFileOf = MostBytesOfRecords(sizeof(Record));
+
 template <RecordLayout Record>
 std::span<char> BytesOf(Record& record) {
     return {reinterpret_cast<char*>(&record), sizeof(Record)};

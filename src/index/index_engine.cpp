@@ -67,6 +67,8 @@ void IndexEngine::WriteRecord(int number, const Record& record) {
 }
 
 void IndexEngine::ReadIndexHeader() {
+    // An audit reads all of it.
+    if (file_->size() > kLargestIndexFile) throw DamageError();
     const auto header = ReadRecord<IndexHeader>(1);
     if (header.recordType == NodeType{}) return;
     if (!header.plausible(file_->size() / kIndexRecordLength)) throw DamageError();

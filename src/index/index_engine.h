@@ -3,7 +3,8 @@
 //
 // Changes stay in memory until `IndexClose()`. An operation that would need record 32,768 of the index or
 // of its data file raises error 61 and changes nothing. A damaged index raises error 247: no content of the
-// file can make an operation crash or a walk go on for ever.
+// file can make an operation crash or a walk go on for ever, and one larger than 32,767 records is damaged
+// before any of it is read.
 #pragma once
 
 #include <optional>

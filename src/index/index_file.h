@@ -17,6 +17,8 @@
 namespace ordax {
 
 inline constexpr int kIndexRecordLength = 256;
+/// A larger index is damaged, and is never read.
+inline constexpr std::uint64_t kLargestIndexFile = MostBytesOfRecords(kIndexRecordLength);
 
 enum class NodeType : char {
     HeaderRecord = 'C',

@@ -116,7 +116,7 @@ public:
         Found& found = found_[UpperCase(name)];
         if (!found.size) found.size = files_.SizeOf(name);
         if (*found.size != expected.stamp->size) return false;
-        if (!found.stamp) found.stamp = files_.StampOf(name);
+        if (!found.stamp) found.stamp = files_.StampOf(name, expected.stamp->size);
         return found.stamp == expected.stamp;
     }
 
@@ -181,20 +181,20 @@ std::optional<Commit> Commit::Pending(const Files& files) {
     return commit;
 }
 
-Commit& Commit::Replace(std::string_view working, std::string_view live) {
-    return Add(Verb::Replace, working, live);
+Commit& Commit::Replace(std::string_view working, std::string_view live, std::uint64_t most) {
+    return Add(Verb::Replace, working, live, 0, most);
 }
 
 Commit& Commit::Remove(std::string_view name) { return Add(Verb::Remove, name); }
 
-Commit& Commit::Write(std::string_view name, std::string_view content) {
-    return Add(Verb::Write, name, content);
+Commit& Commit::Write(std::string_view name, std::string_view content, std::uint64_t most) {
+    return Add(Verb::Write, name, content, 0, most);
 }
 
-Commit& Commit::Patch(std::string_view name, std::size_t offset, std::string_view bytes) {
+Commit& Commit::Patch(std::string_view name, std::size_t offset, std::string_view bytes, std::uint64_t most) {
     if (offset + bytes.size() > kFurthestPatch)
         throw ProgramError{ErrIllegalValue, Concat("A patch of ", name, " reaches too far.")};
-    return Add(Verb::Patch, name, bytes, offset);
+    return Add(Verb::Patch, name, bytes, offset, most);
 }
 
 Commit& Commit::Reindex(std::string_view baseName) { return Add(Verb::Reindex, baseName); }
@@ -212,8 +212,9 @@ Commit Commit::AfterLastReindex() const {
     return rest;
 }
 
-Commit& Commit::Add(Verb verb, std::string_view name, std::string_view argument, std::size_t offset) {
-    steps_.push_back({verb, std::string{name}, std::string{argument}, offset});
+Commit& Commit::Add(Verb verb, std::string_view name, std::string_view argument, std::size_t offset,
+                    std::uint64_t most) {
+    steps_.push_back({verb, std::string{name}, std::string{argument}, offset, most});
     return *this;
 }
 
@@ -227,6 +228,9 @@ std::uint64_t Commit::SizeToBe(const Files& files, std::string_view name) const 
 }
 
 void Commit::Foresee(const Files& files, const Reindexer& reindexer) const {
+    for (const auto& [name, most] : StatedFiles()) {
+        if (files.SizeOf(name).value_or(0) > most) throw FileTooLargeError(name);
+    }
     for (const Step& step : steps_) {
         if (step.verb == Verb::Reindex)
             reindexer.foresee(files, step.name, SizeToBe(files, step.name + ".DAT"));
@@ -236,10 +240,14 @@ void Commit::Foresee(const Files& files, const Reindexer& reindexer) const {
     }
 }
 
-void Commit::Expect(const Files& files) {
+std::vector<Files::Bounded> Commit::StatedFiles() const {
     // Only the files of which a step states anything are read: not those that a step only removes, nor an
     // index that a re-index step makes and the index that it replaces.
-    std::vector<std::string> names;
+    std::map<std::string, Files::Bounded> stated;
+    const auto state = [&](const std::string& name, std::uint64_t most) {
+        const auto file = stated.try_emplace(UpperCase(name), Files::Bounded{name, most}).first;
+        file->second.most = std::min(file->second.most, most);
+    };
     std::set<std::string> reindexed;
     for (const Step& step : steps_) {
         switch (step.verb) {
@@ -247,16 +255,21 @@ void Commit::Expect(const Files& files) {
             case Verb::Remove: break;
             case Verb::Replace:
                 if (reindexed.contains(UpperCase(step.name))) break;
-                names.push_back(UpperCase(step.argument));
+                state(step.argument, step.most);
                 [[fallthrough]];
-            default: names.push_back(UpperCase(step.name));
+            default: state(step.name, step.most);
         }
     }
-    std::ranges::sort(names);
-    names.erase(std::ranges::unique(names).begin(), names.end());
+    std::vector<Files::Bounded> files;
+    for (auto& [upper, file] : stated) files.push_back(std::move(file));
+    return files;
+}
+
+void Commit::Expect(const Files& files) {
+    const std::vector<Files::Bounded> stated = StatedFiles();
     std::map<std::string, FileExpectation> onDisk;
-    for (std::size_t i = 0; const std::optional<FileStamp>& stamp : files.StampsOf(names))
-        onDisk[names[i++]] = FileExpectation::Of(stamp);
+    for (std::size_t i = 0; const std::optional<FileStamp>& stamp : files.StampsOf(stated))
+        onDisk[UpperCase(stated[i++].name)] = FileExpectation::Of(stamp);
 
     // Each file as the steps so far leave it. One that no earlier step changes is as it is on the disk.
     std::map<std::string, FileExpectation> foreseen;
@@ -286,11 +299,11 @@ void Commit::Expect(const Files& files) {
                 break;
             case Verb::Patch:
                 step.before = found(step.name);
-                step.after =
-                    foreseen.contains(UpperCase(step.name))
-                        ? FileExpectation{}
-                        : FileExpectation::Of(FileStamp::Of(Patched(files.ReadIfThere(step.name).value_or(""),
-                                                                    step.offset, step.argument)));
+                step.after = foreseen.contains(UpperCase(step.name))
+                                 ? FileExpectation{}
+                                 : FileExpectation::Of(FileStamp::Of(Patched(
+                                       files.Exists(step.name) ? files.ReadAll(step.name, step.most) : "",
+                                       step.offset, step.argument)));
                 break;
             case Verb::Reindex:
                 // Its index is made from the data file as the steps leave it, and can hold anything now.

@@ -12,6 +12,10 @@
 // file is stated as its writer flushed it. A file that a step only removes may be in any state, and so may
 // an index that a re-index step makes and the one that it replaces. A record that no writer can have made,
 // however it came to be, is damaged, and so is one longer than any job writes.
+//
+// Each step that states a file says the most that the file's format allows, and `Foresee()` refuses a file
+// that is larger as damage, before anything is begun: no file is ever stamped past its bound. Whoever checks
+// a left record reads a file only once its size is the one that the record states.
 #pragma once
 
 #include <functional>
@@ -54,13 +58,13 @@ public:
 
     const std::string& job() const { return job_; }
 
-    /// Renames the working file over the live one.
-    Commit& Replace(std::string_view working, std::string_view live);
+    /// Renames the working file over the live one. `most` is the largest that the format of either allows.
+    Commit& Replace(std::string_view working, std::string_view live, std::uint64_t most);
     Commit& Remove(std::string_view name);
-    /// Gives a small file this whole content.
-    Commit& Write(std::string_view name, std::string_view content);
-    /// Changes a few bytes of a small file in place, within its first MiB.
-    Commit& Patch(std::string_view name, std::size_t offset, std::string_view bytes);
+    /// Gives a small file, of at most `most` bytes by its format, this whole content.
+    Commit& Write(std::string_view name, std::string_view content, std::uint64_t most);
+    /// Changes a few bytes of a small file of at most `most` bytes in place, within its first MiB.
+    Commit& Patch(std::string_view name, std::size_t offset, std::string_view bytes, std::uint64_t most);
     /// Expects nothing of the index that it makes, and a later step of the same commit that renames
     /// that index expects nothing of it either.
     Commit& Reindex(std::string_view baseName);
@@ -69,7 +73,8 @@ public:
     /// The steps that follow the last re-index step, for a job that has carried out the others itself.
     Commit AfterLastReindex() const;
 
-    /// Raises the error of a step that is bound to fail. Once begun, such a commit would lock everybody out.
+    /// Raises the error of a step that is bound to fail, and names a file that is larger than its format
+    /// allows. Once begun, such a commit would lock everybody out.
     void Foresee(const Files& files, const Reindexer& reindexer) const;
     /// `Foresee`; then flushes the working files, notes what each step expects meanwhile, and writes the
     /// record.
@@ -102,6 +107,9 @@ private:
         std::string name;
         std::string argument;  ///< The live name, or the content.
         std::size_t offset = 0;
+        /// The largest that the format of the files that it names allows. Not in the record, whose reader
+        /// goes by the sizes that it states.
+        std::uint64_t most = 0;
         /// The file that the step changes (for a Replace, the live one) before the step and after it. A
         /// Replace's working file holds `after` until it is renamed.
         FileExpectation before;
@@ -110,7 +118,10 @@ private:
         const std::string& changed() const { return verb == Verb::Replace ? argument : name; }
     };
 
-    Commit& Add(Verb verb, std::string_view name, std::string_view argument = "", std::size_t offset = 0);
+    Commit& Add(Verb verb, std::string_view name, std::string_view argument = "", std::size_t offset = 0,
+                std::uint64_t most = 0);
+    /// The files of which the record states what they hold, in capitals, each once, with its bound.
+    std::vector<Files::Bounded> StatedFiles() const;
     /// What each step will find and leave, for a job that has just read the files and flushed its own.
     void Expect(const Files& files);
     std::string RecordText() const;

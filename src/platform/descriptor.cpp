@@ -45,7 +45,7 @@ bool SyncFolder(const std::string& path) {
     return folder && (::fsync(folder.get()) == 0 || errno == EINVAL);
 }
 
-std::string ReadHostFile(const std::string& path) {
+std::string ReadHostFile(const std::string& path, std::uint64_t most) {
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (!file) throw LastHostError(path);
     std::string content;
@@ -53,6 +53,8 @@ std::string ReadHostFile(const std::string& path) {
     while (const ssize_t got = ::read(file.get(), chunk.data(), chunk.size())) {
         if (got < 0) throw LastHostError(path);
         content.append(chunk.data(), got);
+        if (content.size() > most)
+            throw ProgramError{ErrIllegalValue, Concat(path, " is larger than its format allows.")};
     }
     return content;
 }

@@ -1,6 +1,7 @@
 // An open descriptor of the host that closes itself.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,7 +34,8 @@ ProgramError LastHostError(std::string_view name, int place = __builtin_LINE());
 /// Returns when the names in a folder of the host are on the disk. False, with `errno` set, on failure.
 [[nodiscard]] bool SyncFolder(const std::string& path);
 
-/// All of a file, or of a pipe, that is named by a path of the host rather than by the data directory.
-std::string ReadHostFile(const std::string& path);
+/// All of a file, or of a pipe, that is named by a path of the host rather than by the data directory. One
+/// that holds more than `most` bytes is refused once that much has been read.
+std::string ReadHostFile(const std::string& path, std::uint64_t most);
 
 }  // namespace ordax

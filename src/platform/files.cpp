@@ -116,8 +116,9 @@ void File::Sync() {
     if (::fdatasync(descriptor()) != 0) throw LastHostError(name_);
 }
 
-FileStamp File::Stamp() const {
+FileStamp File::Stamp(std::uint64_t most) const {
     const std::uint64_t size = this->size();
+    if (size > most) throw FileTooLargeError(name_);
     Checksum checksum;
     std::string chunk;
     for (std::uint64_t offset = 0; offset < size; offset += chunk.size()) {
@@ -195,9 +196,11 @@ std::vector<std::string> Files::List() const {
     return names;
 }
 
-std::string Files::ReadAll(std::string_view name) const {
+std::string Files::ReadAll(std::string_view name, std::uint64_t most) const {
     const File file = Open(name, OpenMode::Read);
-    std::string content(file.size(), '\0');
+    const std::uint64_t size = file.size();
+    if (size > most) throw FileTooLargeError(name);
+    std::string content(size, '\0');
     file.Read(0, content);
     return content;
 }
@@ -217,10 +220,6 @@ auto IfThere(const Files& files, std::string_view name, Read read) -> std::optio
 
 }  // namespace
 
-std::optional<std::string> Files::ReadIfThere(std::string_view name) const {
-    return IfThere(*this, name, [&] { return ReadAll(name); });
-}
-
 std::optional<std::string> Files::ReadIfThere(std::string_view name, std::uint64_t most) const {
     return IfThere(*this, name, [&] {
         const File file = Open(name, OpenMode::Read);
@@ -234,19 +233,19 @@ std::optional<std::uint64_t> Files::SizeOf(std::string_view name) const {
     return IfThere(*this, name, [&] { return Open(name, OpenMode::Read).size(); });
 }
 
-std::optional<FileStamp> Files::StampOf(std::string_view name) const {
-    return IfThere(*this, name, [&] { return Open(name, OpenMode::Read).Stamp(); });
+std::optional<FileStamp> Files::StampOf(std::string_view name, std::uint64_t most) const {
+    return IfThere(*this, name, [&] { return Open(name, OpenMode::Read).Stamp(most); });
 }
 
-std::vector<std::optional<FileStamp>> Files::StampsOf(std::span<const std::string> names) const {
+std::vector<std::optional<FileStamp>> Files::StampsOf(std::span<const Bounded> files) const {
     constexpr std::size_t kMostAtOnce = 4;
-    std::vector<std::optional<FileStamp>> stamps(names.size());
-    std::vector<std::exception_ptr> failures(names.size());
+    std::vector<std::optional<FileStamp>> stamps(files.size());
+    std::vector<std::exception_ptr> failures(files.size());
     std::atomic<std::size_t> next = 0;
     const auto stampSome = [&] {
-        for (std::size_t i = next++; i < names.size(); i = next++) {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
             try {
-                stamps[i] = StampOf(names[i]);
+                stamps[i] = StampOf(files[i].name, files[i].most);
             } catch (const ProgramError&) {
                 failures[i] = std::current_exception();
             }
@@ -254,7 +253,7 @@ std::vector<std::optional<FileStamp>> Files::StampsOf(std::span<const std::strin
     };
     {
         const std::size_t atOnce =
-            std::min({kMostAtOnce, names.size(), std::size_t{std::thread::hardware_concurrency()}});
+            std::min({kMostAtOnce, files.size(), std::size_t{std::thread::hardware_concurrency()}});
         std::vector<std::jthread> others;
         for (std::size_t i = 1; i < atOnce; ++i) others.emplace_back(stampSome);
         stampSome();
@@ -286,10 +285,11 @@ void Files::BuildAtomically(std::string_view name,
     }
 }
 
-void Files::Copy(std::string_view source, std::string_view target) const {
+void Files::Copy(std::string_view source, std::string_view target, std::uint64_t most) const {
     const File from = Open(source, OpenMode::Read);
-    File to = Open(target, OpenMode::Replace);
     const std::uint64_t size = from.size();
+    if (size > most) throw FileTooLargeError(source);
+    File to = Open(target, OpenMode::Replace);
     std::string chunk;
     for (std::uint64_t offset = 0; offset < size; offset += chunk.size()) {
         chunk.resize(std::min<std::uint64_t>(kChunkSize, size - offset));
@@ -395,9 +395,10 @@ File OpenRecords(const Files& files, std::string_view name, OpenMode mode) {
 }
 
 int CountRecords(const std::string& name, std::uint64_t size, std::size_t recordLength) {
+    // No writer gets so far: it is refused record 32,768 as the file is full.
+    if (size > MostBytesOfRecords(recordLength)) throw FileTooLargeError(name);
     if (size % recordLength != 0)
         throw ProgramError::RecordsLost(ErrPastEndOfFile, name, "ends in the middle of a record");
-    if (size / recordLength > kMaxRecords) throw FileFullError(name);
     return static_cast<int>(size / recordLength);
 }
 

@@ -1,6 +1,10 @@
 // The data directory. Files are named by bare names, which match without regard to case, and a call
 // that fails raises the error number that the programs know (53, 57, 61, 67 or 70). A symbolic link is
 // never followed: to open one is an error, and to replace or remove one leaves what it points to alone.
+//
+// Whoever reads or walks a whole file says the most that its format allows, and a larger file is damage
+// (`FileTooLargeError`), named before any of it is read: never an allocation failure, nor a walk of a
+// terabyte.
 #pragma once
 
 #include <cstdint>
@@ -72,11 +76,13 @@ public:
     void Truncate(std::uint64_t length);
     /// Returns when all that was written is on the disk.
     void Sync();
-    FileStamp Stamp() const;
+    /// Of a file of at most `most` bytes.
+    FileStamp Stamp(std::uint64_t most) const;
     FileIdentity identity() const;
     /// Has the disk begin on a part of the file, so that `Sync()` will have less to wait for.
     void StartWriteBack(std::uint64_t offset, std::uint64_t length) const;
     /// All of a file that is not empty, as it is from moment to moment; null where the host cannot do that.
+    /// The caller has held its size to the bound of its format.
     std::shared_ptr<const char> Map() const;
     /// True when its name has come to stand for another file, or for none, since it was opened.
     bool IsSuperseded() const;
@@ -111,18 +117,23 @@ public:
     /// The names in the directory, sorted.
     std::vector<std::string> List() const;
 
-    std::string ReadAll(std::string_view name) const;
-    /// Nothing when there is no such file.
-    std::optional<std::string> ReadIfThere(std::string_view name) const;
-    /// As `ReadIfThere`, for a file that no writer makes longer than `most` bytes. Of a longer one it reads
-    /// only the first `most + 1`, which tells the caller so without reading what may be terabytes.
+    /// All of a file that its format holds to `most` bytes. A longer one is damage, and none of it is read.
+    std::string ReadAll(std::string_view name, std::uint64_t most) const;
+    /// Nothing when there is no such file. Of a file that no writer makes longer than `most` bytes, it reads
+    /// only the first `most + 1`, which tells the caller of a longer one without reading what may be
+    /// terabytes: for a caller that names such a file in words of its own.
     std::optional<std::string> ReadIfThere(std::string_view name, std::uint64_t most) const;
     /// Nothing when there is no such file.
     std::optional<std::uint64_t> SizeOf(std::string_view name) const;
-    /// Nothing when there is no such file.
-    std::optional<FileStamp> StampOf(std::string_view name) const;
-    /// `StampOf` each of the names, side by side: reading the large files is what takes the time.
-    std::vector<std::optional<FileStamp>> StampsOf(std::span<const std::string> names) const;
+    /// Nothing when there is no such file. One longer than `most` bytes is damage, and none of it is read.
+    std::optional<FileStamp> StampOf(std::string_view name, std::uint64_t most) const;
+    /// A file's name, and the most bytes that its format allows.
+    struct Bounded {
+        std::string name;
+        std::uint64_t most = 0;
+    };
+    /// `StampOf` each of the files, side by side: reading the large files is what takes the time.
+    std::vector<std::optional<FileStamp>> StampsOf(std::span<const Bounded> files) const;
     /// For working files: a crash may leave the file incomplete.
     void WriteAll(std::string_view name, std::string_view content) const;
     /// For live files: whatever happens, the file has its old content or all of the new one.
@@ -130,7 +141,8 @@ public:
     /// Likewise, for a file that `fill` writes under the draft name it is given.
     void BuildAtomically(std::string_view name,
                          const std::function<void(const std::string& draft)>& fill) const;
-    void Copy(std::string_view source, std::string_view target) const;
+    /// Of a source that its format holds to `most` bytes; a longer one is damage, and nothing is copied.
+    void Copy(std::string_view source, std::string_view target, std::uint64_t most) const;
 
     /// Gives `heir` the permissions, group and owner of `name`, as far as this user may and both exist.
     void PassOnPermissions(std::string_view name, std::string_view heir) const;
@@ -177,8 +189,8 @@ void MakeHostFolder(const std::string& path);
 /// Opens a file of records. Unless the mode makes one, a missing file is lost records.
 File OpenRecords(const Files& files, std::string_view name, OpenMode mode);
 
-/// The number of records in a file of `size` bytes. One that ends inside a record is lost records, and one
-/// of more than 32,767 is error 61.
+/// The number of records in a file of `size` bytes. One of more than 32,767 records, or that ends inside a
+/// record, is lost records. (To write record 32,768 is error 61: the file is full.)
 int CountRecords(const std::string& name, std::uint64_t size, std::size_t recordLength);
 
 /// Calls `visit` with each record of the file and its number, reading in large blocks.

@@ -12,6 +12,8 @@ inline constexpr std::string_view kInvoiceChargeFile = "MBINVCE.DAT";
 inline constexpr std::string_view kBillingRunInfoFile = "MBEXT.DAT";
 /// While this file exists, invoices wait to be printed and no billing run starts.
 inline constexpr std::string_view kUnprintedInvoicesMarker = "MBINVCTL.DAT";
+/// Each of the two files above is one line of a few short items, which a run writes 19 or 24 bytes long.
+inline constexpr std::uint64_t kLargestRunLine = 256;
 inline constexpr std::string_view kJournalFile = "MBGLTRAN.DAT";
 inline constexpr std::string_view kJournalKeyFile = "MBGLTRAN.KY1";
 inline constexpr std::string_view kProfitPostingFile = "PRPOST.DAT";

@@ -155,7 +155,7 @@ private:
         frame_.call.fileName = file.dataFile();
         frame_.call.recordOp = kRenaming;
         Commit{"file verification"}
-            .Replace(kVerifiedCopy, file.dataFile())
+            .Replace(kVerifiedCopy, file.dataFile(), kLargestFileOf<BillingRecord>)
             .Reindex(file.name)
             .Run(files_, CommitReindexer());
         CheckNetworkCommit(frame_.station, file.dataFile());

@@ -9,10 +9,12 @@ namespace {
 constexpr int kWidth = 72;
 constexpr int kMostRows = 18;
 constexpr Colour kHelpColours{0, 3};
+/// Far more than any help file, of a few pages at most: one that is larger is not one of ours.
+constexpr std::uint64_t kLargestHelp = std::uint64_t{1024} * 1024;
 
 std::string ReadHelp(const Workstation& station) {
     try {
-        return ReadHostFile(Concat(station.helpFolder, station.block.programName, ".HLP"));
+        return ReadHostFile(Concat(station.helpFolder, station.block.programName, ".HLP"), kLargestHelp);
     } catch (const ProgramError&) {
         return "";
     }

@@ -142,7 +142,7 @@ void RecordManager::ForEach(std::string_view prefix,
 
 void RecordManager::Freeze() {
     frozenData_ = WhileLocked(Access::Shared, [this] {
-        std::string records = files_.ReadAll(data_.name());
+        std::string records = files_.ReadAll(data_.name(), MostBytesOfRecords(definition_.recordLength));
         CheckIndex(definition_, records, *index_);
         return records;
     });

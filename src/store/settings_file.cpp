@@ -7,6 +7,10 @@
 namespace ordax {
 namespace {
 
+/// A settings file is a few dozen lines, and "ordax init" writes about a KiB and a half. One larger than
+/// this, with room for a thousand times as much, is not one that anybody wrote.
+constexpr std::uint64_t kLargestSettingsFile = std::uint64_t{1024} * 1024;
+
 /// A comment begins at a "#" that starts the line or stands between blanks; "Suite #4" keeps its own.
 std::string WithoutComment(std::string_view line) {
     std::string text = Concat(Trim(line), ' ');
@@ -18,7 +22,7 @@ std::string WithoutComment(std::string_view line) {
 
 void ReadSettingsFile(const Files& files, std::string_view name,
                       const std::map<std::string_view, SettingReader>& keys) {
-    const std::string content = files.ReadAll(name);
+    const std::string content = files.ReadAll(name, kLargestSettingsFile);
     int lineNumber = 0;
     for (const std::string_view written : SplitLines(WithoutByteOrderMark(content))) {
         ++lineNumber;

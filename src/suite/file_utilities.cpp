@@ -13,11 +13,14 @@
 namespace ordax {
 namespace {
 
+/// A list names the few files of one job, a line each: a dozen at most, of some 40 characters.
+constexpr std::uint64_t kLargestList = std::uint64_t{64} * 1024;
+
 /// The rows of a list file, each of which must have `items` items and begin with `names` bare names.
 std::vector<CsvRow> ReadList(const Files& files, std::string_view listName, std::size_t items,
                              std::size_t names) {
     try {
-        std::vector<CsvRow> rows = ParseCsv(files.ReadAll(listName));
+        std::vector<CsvRow> rows = ParseCsv(files.ReadAll(listName, kLargestList));
         for (const CsvRow& row : rows) {
             if (row.items.size() != items ||
                 !std::ranges::all_of(std::span{row.items}.first(names), IsBareName)) {
@@ -31,8 +34,8 @@ std::vector<CsvRow> ReadList(const Files& files, std::string_view listName, std:
 }
 
 void SortAsRequested(const CommonBlock& block, const Files& files) {
-    const std::string input = files.ReadAll(block.utilityParameter);
     const std::size_t length = std::max(block.sortRecordLength, 0);
+    const std::string input = files.ReadAll(block.utilityParameter, MostBytesOfRecords(length));
     if (length == 0 || input.size() % length != 0 ||
         block.sortKeyCount * 2 != Length(block.sortKeyPositions)) {
         throw ProgramError{ErrIllegalValue,
@@ -142,9 +145,16 @@ HandOver RunUtility(Workstation& station, std::string_view name, const std::func
 HandOver CopyFiles(Workstation& station) {
     return RunUtility(station, "QLXCOPY2", [&] {
         const Files& files = station.files;
-        for (const CsvRow& row : ReadList(files, CopyListName(station.block.station.stationCode()), 3, 2)) {
+        const std::string listName = CopyListName(station.block.station.stationCode());
+        for (const CsvRow& row : ReadList(files, listName, 3, 2)) {
+            // The third item is the length of the file's records, which bounds what it can hold.
+            const std::string& length = row.items[2];
+            if (!IsDigits(length) || IntegerValue(length) < 1) {
+                throw ProgramError{ErrBadFileName, Concat(listName, ", line ", std::to_string(row.line),
+                                                          ": expected a record length")};
+            }
             if (files.Exists(row.items[0])) {
-                files.Copy(row.items[0], row.items[1]);
+                files.Copy(row.items[0], row.items[1], MostBytesOfRecords(IntegerValue(length)));
             } else {
                 files.Open(row.items[1], OpenMode::Replace);
             }

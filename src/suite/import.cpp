@@ -159,7 +159,10 @@ int ImportRows(const Files& files, const FileDefinition& file, std::span<char> r
 
     const std::string working = file.name + ".NEW";
     files.WriteAll(working, content);
-    Commit{"import"}.Replace(working, file.dataFile()).Reindex(file.name).Run(files, CommitReindexer());
+    Commit{"import"}
+        .Replace(working, file.dataFile(), MostBytesOfRecords(record.size()))
+        .Reindex(file.name)
+        .Run(files, CommitReindexer());
     return static_cast<int>(rows.size());
 }
 

@@ -37,4 +37,8 @@ struct ImportKind {
 /// Clients, employees, accounts and categories.
 std::span<const ImportKind> ImportKinds();
 
+/// The largest CSV file that is read: a row of 2 KiB, over six times the longest record, for each of the
+/// 32,767 records that a file can hold.
+inline constexpr std::uint64_t kLargestImport = MostBytesOfRecords(2048);
+
 }  // namespace ordax

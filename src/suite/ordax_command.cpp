@@ -116,7 +116,7 @@ int Import(const Request& request) {
     const auto kind = std::ranges::find(ImportKinds(), request.words[1], &ImportKind::name);
     if (kind == ImportKinds().end()) throw UsageError{"KIND is clients, employees, accounts or categories"};
     return RunProcess({BlockFor(request)}, [&](Workstation& station) {
-        const std::string csv = ReadHostFile(path);
+        const std::string csv = ReadHostFile(path, kLargestImport);
         RequireWritableBooks(station.files, Access::Exclusive);
         if (!station.locks.Take(Access::Exclusive)) throw std::runtime_error{std::string{kFilesInUse}};
         if (const std::optional<std::string> news = FinishInterruptedJob(station)) std::puts(news->c_str());

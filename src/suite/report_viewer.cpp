@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kRows = kCommandRow - kFirstFormRow;
 constexpr int kSidewaysStep = 26;
+/// A report of every record of a full file, at a page of 132 columns for each, is under 300 MB. One larger
+/// than this is not one that a report wrote.
+constexpr std::uint64_t kLargestReport = std::uint64_t{1024} * 1024 * 1024;
 
 /// The lines of a report. A line that is only a form feed stands for a page break.
 std::vector<std::string_view> ReportLines(std::string_view report, const CommonBlock& block) {
@@ -86,7 +89,8 @@ void View(Workstation& station, std::span<const std::string_view> lines) {
 
 HandOver ReportViewer(Workstation& station) {
     return RunUtility(station, kViewerProgram, [&] {
-        const std::string report = station.files.ReadAll(ReportFileName(station.block.station.stationCode()));
+        const std::string report =
+            station.files.ReadAll(ReportFileName(station.block.station.stationCode()), kLargestReport);
         View(station, ReportLines(report, station.block));
         return station.HandOverToNext();
     });

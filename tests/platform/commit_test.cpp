@@ -9,6 +9,8 @@ namespace {
 using Snapshot = std::map<std::string, std::string>;
 
 const std::string kAwkwardBytes{"100% \n\0\xFF", 8};
+/// More than any file of these tests holds.
+constexpr std::uint64_t kMost = 1024;
 const Snapshot kBefore{{"BOOKS.DAT", "old"}, {"FLAGS.DAT", "-----"}, {"JOURNAL.DAT", "lines"}};
 const Snapshot kAfter{
     {"BOOKS.DAT", "new"}, {"FLAGS.DAT", "-- x-"}, {"INDEX.DAT", "of new"}, {"NOTE.DAT", kAwkwardBytes}};
@@ -16,15 +18,15 @@ const Snapshot kAfter{
 const Reindexer kReindexer{[](const Files&, std::string_view, std::uint64_t) {},
                            [](const Files& files, std::string_view baseName) {
                                files.WriteAtomically("INDEX.DAT",
-                                                     "of " + files.ReadAll(Concat(baseName, ".DAT")));
+                                                     "of " + files.ReadAll(Concat(baseName, ".DAT"), kMost));
                            }};
 
 void RunJob(const Files& files) {
     files.WriteAll("BOOKS.NEW", "new");
     Commit{"job"}
-        .Replace("BOOKS.NEW", "BOOKS.DAT")
-        .Patch("FLAGS.DAT", 2, " x")
-        .Write("NOTE.DAT", kAwkwardBytes)
+        .Replace("BOOKS.NEW", "BOOKS.DAT", kMost)
+        .Patch("FLAGS.DAT", 2, " x", kMost)
+        .Write("NOTE.DAT", kAwkwardBytes, kMost)
         .Remove("JOURNAL.DAT")
         .Reindex("BOOKS")
         .Run(files, kReindexer);
@@ -79,9 +81,9 @@ TEST(Commit, FlushesEachThingBeforeAnythingReliesOnIt) {
                       }};
     Commit{"job"}
         .Reindex("BOOKS")
-        .Patch("FLAGS.DAT", 1, "x")
-        .Replace("BOOKS.NEW", "BOOKS.DAT")
-        .Patch("FLAGS.DAT", 3, "y")
+        .Patch("FLAGS.DAT", 1, "x", kMost)
+        .Replace("BOOKS.NEW", "BOOKS.DAT", kMost)
+        .Patch("FLAGS.DAT", 3, "y", kMost)
         .Run(files, kReindexer);
     EXPECT_THAT(changes, testing::ElementsAre("flush /BOOKS.NEW", "flush /", "flush /ORDAX.CMT.TMP",
                                               "rename to ORDAX.CMT", "flush /", "flush /INDEX.DAT.TMP",
@@ -110,25 +112,25 @@ TEST(Commit, IsCompletedOnlyWhereEachStepFindsItsFileAsTheJobFoundOrLeftIt) {
         const char* named;
     } cases[] = {
         {"replace over a backup",
-         [](Commit& c) { c.Replace("BOOKS.NEW", "BOOKS.DAT"); },
+         [](Commit& c) { c.Replace("BOOKS.NEW", "BOOKS.DAT", kMost); },
          {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "old"}},
          {{"BOOKS.DAT", "new"}},
          {{"BOOKS.DAT", "old"}},
          "BOOKS.DAT"},
         {"replace over later work",
-         [](Commit& c) { c.Replace("BOOKS.NEW", "BOOKS.DAT"); },
+         [](Commit& c) { c.Replace("BOOKS.NEW", "BOOKS.DAT", kMost); },
          {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "old"}},
          {{"BOOKS.DAT", "new"}},
          {{"BOOKS.NEW", "new"}, {"BOOKS.DAT", "older"}},
          "BOOKS.DAT"},
         {"write",
-         [](Commit& c) { c.Write("NOTE.DAT", kAwkwardBytes); },
+         [](Commit& c) { c.Write("NOTE.DAT", kAwkwardBytes, kMost); },
          {},
          {{"NOTE.DAT", kAwkwardBytes}},
          {{"NOTE.DAT", "another note"}},
          "NOTE.DAT"},
         {"patch",
-         [](Commit& c) { c.Patch("FLAGS.DAT", 2, " x"); },
+         [](Commit& c) { c.Patch("FLAGS.DAT", 2, " x", kMost); },
          {{"FLAGS.DAT", "-----"}},
          {{"FLAGS.DAT", "-- x-"}},
          {{"FLAGS.DAT", "x----"}},
@@ -143,7 +145,7 @@ TEST(Commit, IsCompletedOnlyWhereEachStepFindsItsFileAsTheJobFoundOrLeftIt) {
             for (const auto& [name, content] : found) office.Write(name, content);
             // A step that comes first, and that is carried out only with the other.
             Commit commit{"job"};
-            commit.Write("FIRST.DAT", "done");
+            commit.Write("FIRST.DAT", "done", kMost);
             add(commit);
             commit.Begin(office.files());
             for (const Snapshot* files : {&found, &left, &neither}) {
@@ -188,7 +190,10 @@ TEST(Commit, IsCompletedWhateverStateAPowerCutLeftAFileThatAStepOnlyRemoves) {
             if (ofEarlierVersion) {
                 office.Write(kCommitRecord, earlier);
             } else {
-                Commit{"job"}.Replace("BOOKS.NEW", "BOOKS.DAT").Remove("JOURNAL.DAT").Begin(office.files());
+                Commit{"job"}
+                    .Replace("BOOKS.NEW", "BOOKS.DAT", kMost)
+                    .Remove("JOURNAL.DAT")
+                    .Begin(office.files());
             }
             office.files().Remove("JOURNAL.DAT");
             if (left) office.Write("JOURNAL.DAT", left);
@@ -203,7 +208,7 @@ TEST(Commit, TellsAFileGrownToTerabytesFromWhatItsRecordStatesAtOnce) {
     const Office office{Contents::Nothing};
     office.Write("BOOKS.NEW", "new");
     office.Write("BOOKS.DAT", "old");
-    Commit{"job"}.Replace("BOOKS.NEW", "BOOKS.DAT").Begin(office.files());
+    Commit{"job"}.Replace("BOOKS.NEW", "BOOKS.DAT", kMost).Begin(office.files());
     office.files().Open("BOOKS.DAT", OpenMode::Update).Truncate(std::uint64_t{1} << 43);
     try {
         Recover(office.files());
@@ -214,6 +219,25 @@ TEST(Commit, TellsAFileGrownToTerabytesFromWhatItsRecordStatesAtOnce) {
     EXPECT_EQ(office.Read("BOOKS.NEW"), "new");
 }
 
+TEST(Commit, IsNeverBegunOverAFileThatIsLargerThanItsStepSaysThatItsFormatAllows) {
+    const Office office{Contents::Nothing};
+    office.Write("BOOKS.NEW", "new");
+    office.Write("BOOKS.DAT", "old");
+    office.files().Open("FLAGS.DAT", OpenMode::UpdateOrCreate).Truncate(std::uint64_t{1} << 40);
+    try {
+        Commit{"job"}
+            .Replace("BOOKS.NEW", "BOOKS.DAT", kMost)
+            .Patch("FLAGS.DAT", 2, " x", kMost)
+            .Begin(office.files(), kReindexer);
+        ADD_FAILURE() << "begun";
+    } catch (const ProgramError& error) {
+        EXPECT_STREQ(error.what(),
+                     "FLAGS.DAT is larger than its format allows: records are lost.  Restore a backup.");
+    }
+    EXPECT_FALSE(Commit::IsPending(office.files()));
+    EXPECT_EQ(office.Read("BOOKS.DAT"), "old");
+}
+
 TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakesNorOfTheOneThatItReplaces) {
     const Office office{Contents::Nothing};
     office.Write("BOOKS.DAT", "old");
@@ -222,12 +246,12 @@ TEST(Commit, ExpectsNothingOfTheIndexThatItsOwnReindexStepMakesNorOfTheOneThatIt
     const Reindexer indexer{[](const Files&, std::string_view, std::uint64_t) {},
                             [](const Files& files, std::string_view baseName) {
                                 files.WriteAtomically(Concat(baseName, ".IDX"),
-                                                      "of " + files.ReadAll(Concat(baseName, ".DAT")));
+                                                      "of " + files.ReadAll(Concat(baseName, ".DAT"), kMost));
                             }};
     Commit{"job"}
         .Reindex("NEWBOOKS")
-        .Replace("NEWBOOKS.DAT", "BOOKS.DAT")
-        .Replace("NEWBOOKS.IDX", "BOOKS.IDX")
+        .Replace("NEWBOOKS.DAT", "BOOKS.DAT", kMost)
+        .Replace("NEWBOOKS.IDX", "BOOKS.IDX", kMost)
         .Begin(office.files(), indexer);
     indexer.rebuild(office.files(), "NEWBOOKS");  // As the job goes on to do, and dies.
     // Its last write, which nothing flushed, lost in a power cut.

@@ -105,6 +105,31 @@ TEST_F(DataDirectory, ARecordFileEndsAtRecord32767AndNeverInsideARecord) {
     EXPECT_EQ(ErrorOf([&] { file.Append(Text<2>{"no"}); }), 61);
     file.Flush();
     EXPECT_TRUE(office.Read("FULL.DAT") == Repeat('.', 2 * 32766) + "ok");
+
+    // One that holds more is not full but damaged, for no writer can have made it.
+    office.Write("OVER.DAT", Repeat('.', 2 * 32768));
+    EXPECT_EQ(ErrorOf([&] { RecordFile<Text<2>>{files, "OVER.DAT"}.count(); }), 62);
+}
+
+TEST_F(DataDirectory, ReadsStampsOrCopiesAWholeFileOnlyWithinTheBoundThatItsReaderGives) {
+    office.Write("SMALL.DAT", "four");
+    EXPECT_EQ(files.ReadAll("SMALL.DAT", 4), "four");
+    const std::function<void()> beyond[] = {
+        [&] { files.ReadAll("SMALL.DAT", 3); },
+        [&] { files.StampOf("SMALL.DAT", 3); },
+        [&] { files.Copy("SMALL.DAT", "COPY.DAT", 3); },
+    };
+    for (const std::function<void()>& read : beyond) {
+        try {
+            read();
+            ADD_FAILURE() << "read";
+        } catch (const ProgramError& error) {
+            EXPECT_STREQ(error.what(),
+                         "SMALL.DAT is larger than its format allows: records are lost.  Restore a backup.");
+            EXPECT_TRUE(error.recordsLost());
+        }
+    }
+    EXPECT_FALSE(files.Exists("COPY.DAT"));
 }
 
 }  // namespace

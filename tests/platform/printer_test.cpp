@@ -65,7 +65,7 @@ TEST_F(Printer, TheCommandGetsTheFinishedFileAndNoShellReadsItsWords) {
     std::filesystem::create_directory(spool.dataPath());
     office.Set("print_command", "cp  -t " + spool.dataPath());
     EXPECT_EQ(Print("page"), 0);
-    EXPECT_EQ(spool.ReadAll("000001-INVPRINT.txt"), "page");
+    EXPECT_EQ(spool.ReadAll("000001-INVPRINT.txt", 4), "page");
 }
 
 TEST_F(Printer, AFailedWriteCanBeMadeAgainAndLosesNothing) {

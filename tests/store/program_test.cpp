@@ -23,7 +23,7 @@ protected:
     CommitLeftBehind() {
         office.Write("PRCAT.NEW", LeftJustify("777Late", 33));
         Commit{"import"}
-            .Replace("PRCAT.NEW", "PRCAT.DAT")
+            .Replace("PRCAT.NEW", "PRCAT.DAT", kLargestFileOf<ProfCategoryRecord>)
             .Reindex("PRCAT")
             .Begin(office.files(), CommitReindexer());
     }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "records/keyed_files.h"
+#include "suite/settings.h"
 #include "support/terminal_driver.h"
 
 namespace ordax::test {
@@ -95,6 +96,14 @@ std::map<std::string, std::string> BilledBooks(const Office& office) {
             receivables.replace(at + 124, 22, 22, '#');
     }
     if (books.contains("MBINVCTL.DAT")) books["MBINVCTL.DAT"].replace(14, 8, 8, '#');
+    return books;
+}
+
+std::map<std::string, std::string> BooksBut(const Office& office, std::string_view large) {
+    std::map<std::string, std::string> books;
+    for (const std::string& name : office.files().List()) {
+        if (name != large && name != kPrintFolder) books[name] = office.Read(name);
+    }
     return books;
 }
 

@@ -62,4 +62,7 @@ void BillAndPrint(const Office& office);
 /// the invoices were made.
 std::map<std::string, std::string> BilledBooks(const Office& office);
 
+/// Every file but one, which may be too large to read, and but the print folder.
+std::map<std::string, std::string> BooksBut(const Office& office, std::string_view large);
+
 }  // namespace ordax::test

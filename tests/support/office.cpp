@@ -34,7 +34,7 @@ std::map<std::string, std::string> Office::Snapshot(std::string_view suffix) con
 std::vector<std::string> Office::PrintJobs() const {
     const Files folder{path(kPrintFolder) + '/'};
     std::vector<std::string> jobs;
-    for (const std::string& name : folder.List()) jobs.push_back(folder.ReadAll(name));
+    for (const std::string& name : folder.List()) jobs.push_back(folder.ReadAll(name, kLargestFile));
     return jobs;
 }
 

@@ -34,7 +34,8 @@ public:
     /// As "ordax import". Returns the count that it would print.
     int Import(std::string_view kind, std::string_view csv) const;
 
-    std::string Read(std::string_view name) const { return files_.ReadAll(name); }
+    /// A file of more than a GiB, which no books of a test hold, fails the test rather than fill the memory.
+    std::string Read(std::string_view name) const { return files_.ReadAll(name, kLargestFile); }
     void Write(std::string_view name, std::string_view content) const { files_.WriteAll(name, content); }
 
     /// Every record of a file, the empty ones too.
@@ -79,6 +80,8 @@ public:
     std::vector<std::string> PrintJobs() const;
 
 private:
+    static constexpr std::uint64_t kLargestFile = std::uint64_t{1} << 30;
+
     void Fill(std::string_view baseName, std::string_view images) const;
 
     TemporaryFolder folder_;

@@ -124,6 +124,13 @@ std::vector<std::string> FailedAtCalls(const std::string& dataPath, std::string_
                   Concat("error=EIO:when=", std::to_string(first), "..", std::to_string(last)));
 }
 
+std::vector<std::string> IgnoredCallsOn(const std::string& dataPath, std::string_view call,
+                                        std::string_view name) {
+    std::vector<std::string> command = Traced(dataPath, call, "retval=0");
+    command.insert(command.begin() + 1, {"-P", Concat(dataPath, name)});
+    return command;
+}
+
 std::vector<std::string> FailedFromCalls(const std::string& dataPath,
                                          const std::vector<std::pair<std::string, int>>& firsts) {
     std::vector<std::string> command{std::string{kTracer}, "-f", "-o",

@@ -26,6 +26,10 @@ std::vector<std::string> KilledAtCall(const std::string& dataPath, std::string_v
 /// as on a failing disk, and the program goes on.
 std::vector<std::string> FailedAtCalls(const std::string& dataPath, std::string_view call, int first,
                                        int last);
+/// As `KilledAtCall`, but each call of `call` on the file `name` of the data directory does nothing and
+/// succeeds, as if the host had carried it out.
+std::vector<std::string> IgnoredCallsOn(const std::string& dataPath, std::string_view call,
+                                        std::string_view name);
 /// As `FailedAtCalls`, for a disk that has failed: each of the calls, counted on its own, fails from the
 /// number given on.
 std::vector<std::string> FailedFromCalls(const std::string& dataPath,

@@ -219,19 +219,10 @@ TEST(LeftCommit, OfAMonthEndIsNeverBegunOverAParameterFileGrownToTerabytesWhichI
         office.files().Open("ORPARM.DAT", OpenMode::Update).Truncate(kTerabytes);
         const std::string control = office.Read("MBCTL.DAT");
         terminal.Step("E", "ENTER to continue").Step("<Enter>", question);
-        terminal.Step(answer, "ORPARM.DAT is full");
+        terminal.Step(answer, "ORPARM.DAT is larger than its format allows");
         EXPECT_EQ(office.Read("MBCTL.DAT"), control);
         EXPECT_FALSE(office.files().Exists("ORDAX.CMT"));
     }
-}
-
-/// Every file but one, which may be too large to read.
-Books BooksBut(const Office& office, std::string_view large) {
-    Books books;
-    for (const std::string& name : office.files().List()) {
-        if (name != large && name != "print") books[name] = office.Read(name);
-    }
-    return books;
 }
 
 std::string Sealed(std::string_view lines) {
