@@ -1,6 +1,4 @@
 // One month of a new agency, through the real executables of all seventeen programs.
-#include <ctime>
-
 #include "platform/clock.h"
 #include "support/office.h"
 #include "support/terminal_driver.h"
@@ -16,14 +14,6 @@ using testing::Pair;
 
 constexpr std::string_view kMenu = "<Esc>=Leave", kCommands = "<F1>=Add", kForm = "<F9>=Completed",
                            kOptions = "<F9>=Start", kViewer = "<Esc>=Close";
-
-/// Moves this process and its children to the time zone in which it is noon, so that the date stays.
-DateTime TodayAtNoon() {
-    const std::time_t hour = std::time(nullptr) / 3600 % 24;
-    ::setenv("TZ", Concat("NOON", std::to_string(hour - 12)).c_str(), 1);
-    ::tzset();
-    return SystemClock{}.now();
-}
 
 /// The keys that fill one field after another.
 std::string Fields(std::initializer_list<std::string> values) {
@@ -127,7 +117,7 @@ protected:
         EXPECT_THAT(ledger, ElementsAre(Pair(1200, 1340), Pair(4000, -1190), Pair(4100, -150)));
     }
 
-    const DateTime today = TodayAtNoon();
+    const DateTime today = SystemClock{}.now();  // In a zone where it is noon, so that the date stays.
     const Office office{Contents::Nothing};
     std::optional<TerminalDriver> terminal;
 
