@@ -126,10 +126,16 @@ public:
             logLock_.emplace(*log_, Access::Exclusive);
         }
         found_.masterSize = data_.size();
+        found_.logSize = log_ ? log_->size() : 0;
+        // A file grown past what its format allows is damage, named before the save is judged: completed,
+        // the save would write to it and rebuild the other file's index first.
+        if (found_.masterSize > MostBytesOfRecords(static_cast<std::size_t>(master_.recordLength)))
+            throw FileTooLargeError(master_.dataFile());
+        if (found_.logSize > MostBytesOfRecords(static_cast<std::size_t>(logDefinition_.recordLength)))
+            throw FileTooLargeError(logDefinition_.dataFile());
         found_.masterRecord = std::string(save_.after.size(), '\0');
         data_.Read(Offset(), found_.masterRecord);
         found_.master = data_.identity();
-        found_.logSize = log_ ? log_->size() : 0;
         if (found_.logSize >= save_.companionSize) {
             found_.logTail =
                 std::string(std::min(found_.logSize - save_.companionSize, save_.entries.size() + 1), '\0');

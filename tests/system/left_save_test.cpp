@@ -10,6 +10,7 @@
 #include "store/keyed_file.h"
 #include "store/reindex.h"
 #include "store/save_record.h"
+#include "support/jobs.h"
 #include "support/office.h"
 #include "support/terminal_driver.h"
 
@@ -435,6 +436,44 @@ TEST_F(LeftSave, WhoseEntriesAPowerCutLeftWithTheirFirstSectorUnwrittenIsComplet
     EXPECT_THAT(AtMenu(office), testing::HasSubstr(kCompleted));
     EXPECT_FALSE(office.files().Exists(kSaveRecord));
     EXPECT_EQ(office.Read(log).substr(save.companionSize), save.entries);
+}
+
+// A master or a log grown past what its format allows, to a terabyte, is damage. It is named before the save
+// is judged, whether or not the save had begun, and nothing is written: not the master's record, not the
+// entries, and no index.
+TEST_F(LeftSave, OverAMasterOrALogGrownToATerabyteNamesThatFileAndChangesNothing) {
+    constexpr std::uint64_t kTerabyte = std::uint64_t{1} << 40;
+    const struct {
+        std::string_view grown;
+        bool entriesWritten;  ///< The save had written its entries, and not yet the master's record.
+    } rows[] = {
+        {"MBMASTER.DAT", false},
+        {"MBMASTER.DAT", true},
+        {"MBLOGA01.DAT", false},
+        {"MBLOGA01.DAT", true},
+    };
+    for (const auto& [grown, entriesWritten] : rows) {
+        SCOPED_TRACE(Concat(grown, entriesWritten ? ", the entries written" : ", nothing written"));
+        const Office office;
+        AtMenu(office, {{ChangeTo("b")}});
+        LeaveSave(office, ChangeTo("h"));
+        const SaveRecord save = SaveRecord::Parse(office.Read(kSaveRecord));
+        if (entriesWritten) {
+            office.files()
+                .Open(Concat(save.companion, ".DAT"), OpenMode::Update)
+                .Write(save.companionSize, save.entries);
+        }
+        const std::string held = office.Read(grown);
+        office.files().Open(grown, OpenMode::Update).Truncate(kTerabyte);
+        const auto books = BooksBut(office, grown);
+
+        // The message is wider than the screen: it breaks after these words.
+        EXPECT_THAT(AtMenu(office), testing::HasSubstr(Concat(grown, " is larger")));
+        EXPECT_EQ(BooksBut(office, grown), books);
+        std::string start(held.size(), '\0');
+        office.files().Open(grown, OpenMode::Read).Read(0, start);
+        EXPECT_EQ(start, held);
+    }
 }
 
 // Power cuts
