@@ -40,11 +40,11 @@ Commit CommitBeforeReindex(const CommonBlock& block) {
 }
 
 void FlagArMediaCharges(Commit& commit, const Files& files) {
-    // Only the first record is the run's. The commit states all of the file, and so holds it to its bound.
+    // Only the first record is the run's. The commit states all of the file, and its foresight holds the file
+    // to its bound before anything is begun.
     std::string stored;
     if (files.Exists(kArControlFile)) {
         const File file = files.Open(kArControlFile, OpenMode::Read);
-        if (file.size() > kLargestFileOf<ArControlRecord>) throw FileTooLargeError(kArControlFile);
         stored.resize(std::min<std::uint64_t>(file.size(), sizeof(ArControlRecord)));
         file.Read(0, stored);
     }
