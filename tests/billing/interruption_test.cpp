@@ -2,6 +2,7 @@
 // jobs meet a disk that fails as they remove their commit record.
 #include "small_agency.h"
 #include "suite/import.h"
+#include "support/jobs.h"
 
 namespace ordax::test {
 namespace {
@@ -30,15 +31,6 @@ bool StopJob(const SmallAgency& agency, std::string_view keys, const Mishap& mis
         clerk.Type(testing::Value(clerk, Shows("print ok?")) ? "Y<Enter>" : "<Esc>");
     EXPECT_TRUE(clerk.died() || clerk.program() == "ORDMENU") << clerk.screenText();
     return changes >= nth;
-}
-
-/// The names of the files that differ.
-std::string Differences(const Books& left, const Books& right) {
-    Books different;
-    std::ranges::set_symmetric_difference(left, right, std::inserter(different, different.end()));
-    std::string names;
-    for (const auto& file : different) names += file.first + ' ';
-    return names;
 }
 
 Books BooksAfterBillingFrom(std::string_view firstNumber) {

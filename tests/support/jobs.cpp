@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 #include "records/keyed_files.h"
@@ -105,6 +107,15 @@ std::map<std::string, std::string> BooksBut(const Office& office, std::string_vi
         if (name != large && name != kPrintFolder) books[name] = office.Read(name);
     }
     return books;
+}
+
+std::string Differences(const std::map<std::string, std::string>& left,
+                        const std::map<std::string, std::string>& right) {
+    std::map<std::string, std::string> different;
+    std::ranges::set_symmetric_difference(left, right, std::inserter(different, different.end()));
+    std::string names;
+    for (const auto& file : different) names += file.first + ' ';
+    return names;
 }
 
 }  // namespace ordax::test

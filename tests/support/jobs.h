@@ -65,4 +65,8 @@ std::map<std::string, std::string> BilledBooks(const Office& office);
 /// Every file but one, which may be too large to read, and but the print folder.
 std::map<std::string, std::string> BooksBut(const Office& office, std::string_view large);
 
+/// The names of the files that differ between two sets of books, or that only one of them holds.
+std::string Differences(const std::map<std::string, std::string>& left,
+                        const std::map<std::string, std::string>& right);
+
 }  // namespace ordax::test

@@ -20,18 +20,11 @@ struct Step {
 
 using Books = std::map<std::string, std::string>;
 
-/// The names of the files that are not as they were, or are new. What a billing run that stops leaves for
-/// the next to write over is no change: the list of its copies, and the copy of the summary with its index.
-std::vector<std::string> ChangedFiles(const Books& before, const Books& after) {
-    std::vector<std::string> changed;
-    for (const auto& [name, content] : after) {
-        const bool leftover = name == "QLXCOPY.A01" || name == "MB2GL.NEW" || name == "MB2GL.NKY";
-        if (!leftover && (!before.contains(name) || before.at(name) != content)) changed.push_back(name);
-    }
-    for (const auto& [name, content] : before) {
-        if (!after.contains(name)) changed.push_back(name);
-    }
-    return changed;
+/// The books but what a billing run that stops leaves for the next to write over, whose changes do not
+/// count: the list of its copies, and the copy of the summary with its index.
+Books WithoutLeftovers(Books books) {
+    for (const char* leftover : {"QLXCOPY.A01", "MB2GL.NEW", "MB2GL.NKY"}) books.erase(leftover);
+    return books;
 }
 
 TEST(FileBeyondItsBound, IsNamedByTheJobThatReadsItBeforeAnythingIsBegunAndTheBooksStayAsTheyWere) {
@@ -88,7 +81,7 @@ TEST(FileBeyondItsBound, IsNamedByTheJobThatReadsItBeforeAnythingIsBegunAndTheBo
         } catch (const std::runtime_error& error) {
             ADD_FAILURE() << error.what();  // The program has been ended.
         }
-        EXPECT_THAT(ChangedFiles(books, BooksBut(office, row.file)), testing::IsEmpty());
+        EXPECT_EQ(Differences(WithoutLeftovers(books), WithoutLeftovers(BooksBut(office, row.file))), "");
         if (!row.reportKept) {
             EXPECT_EQ(office.files().SizeOf(row.file), kTerabyte);
         }
